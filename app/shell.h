@@ -1,0 +1,26 @@
+// Start-up, the main loop and the window procedure: where the program begins, and the one place
+// where its state changes.
+#pragma once
+
+#include "platform/i_platform.h"
+
+#include <cstdint>
+
+constexpr const char* WindowTitle = "Vantor Orbwick [Apr 29 2005]";
+constexpr int TimerId = 6502;
+
+// Start-up up to and including the first frame. False when the window could not be made.
+bool startUp();
+// Runs until the quit message; returns its exit code.
+int runMainLoop();
+// One software tick of the main loop: counts tickCount (unless the timer already did) and sends
+// the tick to the window procedure.
+void mainLoopTick();
+// Dispatches every queued message without waiting. False once the quit message was taken.
+bool dispatchPendingMessages(int* exitCode);
+
+int32_t windowProcedure(const WindowMessage& message);
+void composeFrame();
+
+extern uint8_t applicationActive;
+extern uint8_t timerTicked;

@@ -1,0 +1,69 @@
+// Start-up and the main loop.
+#include "app/config.h"
+#include "app/shell.h"
+#include "app/viewstate.h"
+#include "gfx/framebuffer.h"
+#include "gfx/primitives.h"
+
+uint8_t applicationActive;
+uint8_t timerTicked;
+
+bool startUp() {
+    clearHotspots();
+    if (!platformCreateWindow(640, 480, WindowTitle)) return false;
+    buildPalette();
+    loadConfiguration();
+    completePalette();
+    platformStartTimer(TimerId, 20);
+    tickCount = 0;
+    platformAcceptDroppedFiles();
+    applicationActive = 1;
+    resetViewState();
+    platformShowWindow();
+    int width, height;
+    platformClientSize(&width, &height);
+    windowProcedure(WindowMessage{MsgSize, 0, width, height});
+    composeFrame();
+    return true;
+}
+
+void mainLoopTick() {
+    if (timerTicked)
+        timerTicked = 0;
+    else
+        tickCount++;
+    windowProcedure(WindowMessage{MsgTick, 0, 0, 0});
+}
+
+bool dispatchPendingMessages(int* exitCode) {
+    WindowMessage message;
+    while (platformGetMessage(&message)) {
+        if (message.kind == MsgQuit) {
+            if (exitCode) *exitCode = message.code;
+            return false;
+        }
+        windowProcedure(message);
+    }
+    return true;
+}
+
+int runMainLoop() {
+    uint32_t next = platformMilliseconds() + 20;
+    for (;;) {
+        int32_t untilTick = static_cast<int32_t>(next - platformMilliseconds());
+        if (!applicationActive) {
+            platformWaitMessage(-1);
+        } else if (untilTick <= 0) {
+            next = platformMilliseconds() + 10;
+            mainLoopTick();
+        } else if (!platformPeekMessage()) {
+            // Rather than spin until the next tick, sleep until it or a message comes.
+            platformWaitMessage(untilTick);
+            continue;
+        }
+        WindowMessage message;
+        if (!platformGetMessage(&message)) continue;
+        if (message.kind == MsgQuit) return message.code;
+        windowProcedure(message);
+    }
+}

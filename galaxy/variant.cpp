@@ -1,0 +1,3 @@
+#include "galaxy/sector.h"
+
+uint8_t galaxyVariant = 1;

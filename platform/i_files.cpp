@@ -1,0 +1,134 @@
+// Files on a POSIX system: configuration paths with "\" separators, search patterns, directory
+// listings with Windows-style file times, and the font folders.
+#include "platform/i_platform.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <glob.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// Seconds from 1 January 1601 to 1 January 1970.
+constexpr uint64_t EpochDifference = 11644473600ull;
+
+uint64_t fileTimeOf(int64_t seconds, int64_t nanoseconds) {
+    if (seconds < -static_cast<int64_t>(EpochDifference)) return 0;
+    return (static_cast<uint64_t>(seconds + static_cast<int64_t>(EpochDifference))) * 10000000ull +
+           static_cast<uint64_t>(nanoseconds / 100);
+}
+
+std::string nativePath(const char* path) {
+    std::string s = path ? path : "";
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+PathKind kindOf(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return PathMissing;
+    return S_ISDIR(st.st_mode) ? PathDirectory : PathFile;
+}
+
+bool findInFolder(const std::string& folder, const char* name, int depth, std::string* found) {
+    if (depth > 8) return false;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return false;
+    std::vector<std::string> subfolders;
+    bool ok = false;
+    while (dirent* e = readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        std::string path = folder + "/" + e->d_name;
+        PathKind kind = kindOf(path);
+        if (kind == PathFile && std::strcmp(e->d_name, name) == 0) {
+            *found = path;
+            ok = true;
+            break;
+        }
+        if (kind == PathDirectory) subfolders.push_back(path);
+    }
+    closedir(dir);
+    if (ok) return true;
+    for (const std::string& sub : subfolders)
+        if (findInFolder(sub, name, depth + 1, found)) return true;
+    return false;
+}
+
+} // namespace
+
+void platformNativePath(const char* path, char* out, size_t size) {
+    if (size == 0) return;
+    std::string s = nativePath(path);
+    size_t n = s.size() < size - 1 ? s.size() : size - 1;
+    std::memcpy(out, s.data(), n);
+    out[n] = 0;
+}
+
+FILE* platformOpenFile(const char* path, const char* mode) {
+    std::string s = nativePath(path);
+    if (s.empty()) return nullptr;
+    return std::fopen(s.c_str(), mode);
+}
+
+PathKind platformFindFirst(const char* pattern) {
+    std::string s = nativePath(pattern);
+    if (s.empty()) return PathMissing;
+    if (s.find_first_of("*?[") == std::string::npos) return kindOf(s);
+    glob_t g;
+    PathKind kind = PathMissing;
+    if (glob(s.c_str(), GLOB_NOSORT, nullptr, &g) == 0 && g.gl_pathc > 0)
+        kind = kindOf(g.gl_pathv[0]);
+    globfree(&g);
+    return kind;
+}
+
+bool platformListDirectory(const char* directory,
+                           bool (*visit)(const DirectoryEntry& entry, void* context),
+                           void* context) {
+    std::string folder = nativePath(directory);
+    if (folder.empty()) return false;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return false;
+    while (dirent* e = readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        std::string path = folder + "/" + e->d_name;
+        DirectoryEntry entry = {e->d_name, false, 0, 0};
+        struct statx sx;
+        if (statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE | STATX_MTIME | STATX_BTIME, &sx) == 0) {
+            entry.isDirectory = S_ISDIR(sx.stx_mode);
+            if (sx.stx_mask & STATX_MTIME)
+                entry.lastWriteTime = fileTimeOf(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
+            if (sx.stx_mask & STATX_BTIME)
+                entry.creationTime = fileTimeOf(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
+        }
+        if (!visit(entry, context)) break;
+    }
+    closedir(dir);
+    return true;
+}
+
+bool platformFindFontFile(const char* fileName, char* out, size_t size) {
+    if (!fileName || !*fileName || std::strchr(fileName, '/') || size == 0) return false;
+    std::vector<std::string> folders = {"/usr/share/fonts", "/usr/local/share/fonts"};
+    const char* home = std::getenv("HOME");
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && *dataHome) folders.push_back(std::string(dataHome) + "/fonts");
+    if (home && *home) {
+        folders.push_back(std::string(home) + "/.local/share/fonts");
+        folders.push_back(std::string(home) + "/.fonts");
+    }
+    std::string found;
+    for (const std::string& folder : folders) {
+        if (findInFolder(folder, fileName, 0, &found)) {
+            if (found.size() >= size) return false;
+            std::memcpy(out, found.c_str(), found.size() + 1);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the unit tests, the same tests under the
+# address and undefined-behaviour sanitizers, the end-to-end tests in a virtual X server, the
+# fuzz targets for a short time, and the formatting check. Builds are incremental, in fixed
+# folders under build/.
+set -euo pipefail
+cd "$(dirname "$0")"
+./tools/install-deps.sh
+jobs=$(nproc)
+
+echo "== formatting"
+./tools/check-format.sh
+
+echo "== build"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/release
+
+echo "== unit tests"
+ctest --test-dir build/release -L unit --output-on-failure -j "$jobs"
+
+echo "== sanitizer build and unit tests"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON \
+  -DVANTOR_E2E=OFF >/dev/null
+cmake --build build/asan --target vantor-tests vantor-query
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/asan -L unit --output-on-failure -j "$jobs"
+
+echo "== end-to-end tests"
+xvfb-run -a -s "-screen 0 1024x768x24" \
+  ctest --test-dir build/release -L e2e --output-on-failure
+
+if [ -x tools/run-fuzzers.sh ]; then
+  echo "== fuzzing"
+  ./tools/run-fuzzers.sh
+fi
+echo "== all tests passed"

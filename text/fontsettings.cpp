@@ -1,0 +1,11 @@
+#include "text/text.h"
+
+FontSetting TextFont = {"", 18};
+FontSetting PlainFont = {"", 768};
+FontSetting BigFont = {"", 48};
+
+void resetFontSettings() {
+    TextFont = FontSetting{"", 18};
+    PlainFont = FontSetting{"", 768};
+    BigFont = FontSetting{"", 48};
+}

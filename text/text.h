@@ -1,0 +1,45 @@
+// All lettering: three configured outline fonts drawn with FreeType (TextFont for labels and
+// captions, PlainFont for word-wrapped running text, BigFont for large words) and the built-in
+// BitmapFont used wherever an outline font is not loaded. Text is NUL-terminated bytes; in
+// PlainFont text the pair (3, n) sets the brightness level of what follows.
+#pragma once
+
+#include <cstdint>
+
+// A font is loaded exactly when its file name is not empty.
+struct FontSetting {
+    char fileName[256];
+    int32_t size; // TextFont and BigFont: whole pixels; PlainFont: 1/64 pixel
+};
+extern FontSetting TextFont;  // default size 18
+extern FontSetting PlainFont; // default size 768 (12.0)
+extern FontSetting BigFont;   // default size 48
+
+// Sets the three settings to their defaults (no file, default sizes).
+void resetFontSettings();
+
+// Opens the configured fonts (once, at start-up), with the error boxes and bitmap fallbacks.
+void initFonts();
+
+// The built-in font: 114 cells for the codes 32..145, nine rows (bit 7 leftmost) and a width.
+extern const unsigned char BitmapFont[114][10];
+
+int32_t measureBitmapText(const char* text);
+int32_t drawBitmapGlyph(int32_t x, int32_t y, int32_t code, int32_t colour);
+int32_t drawBitmapText(int32_t x, int32_t y, const char* text, int32_t colour);
+int32_t drawBitmapTextShadowed(int32_t x, int32_t y, const char* text, int32_t colour);
+
+int32_t measureText(const char* text);      // TextFont width in pixels
+int32_t measurePlainText(const char* text); // PlainFont width in pixels
+// TextFont at baseline y; colour 0 = grey anti-aliased.
+void drawText(int32_t x, int32_t y, const char* text, int32_t colour, int32_t edgeColour);
+// BigFont at baseline y; returns the x after the last glyph.
+int32_t drawBigText(int32_t x, int32_t y, const char* text, int32_t colour, int32_t edgeColour);
+// Sets the BigFont character size in 1/64 pixel (the star map scales its region words).
+void setBigFontCharSize(int32_t height64);
+
+int32_t countPlainTextLines(int32_t width, const char* text);
+// Word-wrapped PlainFont text in the column left..right; returns a baseline (see the text
+// module for the exact rule).
+int32_t drawPlainTextBox(int32_t left, int32_t top, int32_t bandTop, int32_t right,
+                         int32_t bandHeight, int32_t scroll, const char* text, int32_t level);

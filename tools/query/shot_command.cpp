@@ -1,0 +1,61 @@
+// shot: the window program without a window, fed an input script, its last frame as a PNG.
+#include "tools/query/query.h"
+
+#include "app/viewstate.h"
+#include "platform/i_memory.h"
+#include "tools/shot/shot.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+int shot(int argc, char** argv) {
+    int width = 640, height = 480;
+    const char* input = nullptr;
+    const char* out = nullptr;
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+            char extra;
+            if (std::sscanf(argv[++i], "%dx%d%c", &width, &height, &extra) != 2 || width < 1 ||
+                height < 1 || width > 16384 || height > 16384)
+                queryFail("--size takes WIDTHxHEIGHT: %s", argv[i]);
+        } else if (std::strcmp(argv[i], "--input") == 0 && i + 1 < argc) {
+            input = argv[++i];
+        } else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
+            out = argv[++i];
+        } else {
+            queryFail("shot: unexpected argument %s", argv[i]);
+        }
+    }
+    if (!out) queryFail("shot needs --out FILE.png");
+    std::string script;
+    if (input) {
+        std::ifstream file(input, std::ios::binary);
+        if (!file) queryFail("cannot read the input script %s", input);
+        std::ostringstream text;
+        text << file.rdbuf();
+        script = text.str();
+    }
+    if (!shotStart(width, height)) queryFail("start-up failed: no window could be made");
+    std::string error;
+    if (!shotRunScript(script, &error)) queryFail("%s", error.c_str());
+    const MemoryRecord& record = memoryRecord();
+    std::printf("title\t%s\n", escapeText(record.title.c_str()).c_str());
+    std::printf("screen\t%d\n", static_cast<int>(View.screen));
+    for (const std::string& m : record.messageBoxes)
+        std::printf("message\t%s\n", escapeText(m.data(), m.size()).c_str());
+    for (const std::string& c : record.clipboard)
+        std::printf("clipboard\t%s\n", escapeText(c.data(), c.size()).c_str());
+    if (!writeFramePng(out)) {
+        std::fprintf(stderr, "vantor-query: cannot write %s\n", out);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+QUERY_COMMAND("shot", "[--size WxH] [--input FILE] --out FILE.png", shot);
