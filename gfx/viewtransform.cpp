@@ -1,0 +1,4 @@
+// The one view transform of the 3-D pictures (title-screen ship, orbit view).
+#include "gfx/primitives.h"
+
+ViewTransform View3D = {-90, 180, 90, {0, 0, 0}, 2000.0};
