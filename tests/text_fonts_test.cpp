@@ -106,6 +106,7 @@ TEST_F(FontOpening, OpensAFontByPathAndKeepsItsSettings) {
 }
 
 TEST_F(FontOpening, FindsABareFileNameInTheFontFolders) {
+    ASSERT_EQ(platformFindFirst("DejaVuSans.ttf"), PathMissing); // not beside the program
     configure(BigFont, "DejaVuSans.ttf", 30);
     initFonts();
     EXPECT_TRUE(memoryRecord().messageBoxes.empty());
