@@ -80,10 +80,7 @@ TEST(FrameBuffer, WithoutAStoreNothingIsDrawn) {
 
 TEST(FrameBuffer, PlotRoutinesClipToTheFrameOrTheClipRectangle) {
     ASSERT_TRUE(useFrame(10, 6));
-    Frame.clipLeft = 2;
-    Frame.clipRight = 4;
-    Frame.clipTop = 1;
-    Frame.clipBottom = 3;
+    setClip(2, 1, 4, 3);
     for (int32_t y = -1; y <= 6; y++)
         for (int32_t x = -1; x <= 10; x++) plotClipped(x, y, 1);
     EXPECT_EQ(framePicture(), "..........\n"
@@ -100,10 +97,7 @@ TEST(FrameBuffer, PlotRoutinesClipToTheFrameOrTheClipRectangle) {
 
 TEST(FrameBuffer, ClipRectangleReachingPastTheFrameWritesOnlyInside) {
     ASSERT_TRUE(useFrame(10, 6));
-    Frame.clipLeft = -100;
-    Frame.clipRight = 100;
-    Frame.clipTop = -100;
-    Frame.clipBottom = 100;
+    setClip(-100, -100, 100, 100);
     for (int32_t y = -3; y <= 8; y++)
         for (int32_t x = -3; x <= 13; x++) plotClipped(x, y, 1);
     drawLine(-50, 2, 50, 2, 2);

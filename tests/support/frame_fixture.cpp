@@ -17,6 +17,13 @@ bool useFrame(int32_t width, int32_t height, uint8_t background) {
     return true;
 }
 
+void setClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    Frame.clipLeft = left;
+    Frame.clipTop = top;
+    Frame.clipRight = right;
+    Frame.clipBottom = bottom;
+}
+
 uint8_t pixelAt(int32_t x, int32_t y) {
     return Frame.pixels[y * Frame.pitch + x];
 }

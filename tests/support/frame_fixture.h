@@ -11,6 +11,9 @@
 // marker, and restores the normal clip rectangle and plot routine. False when no store was made.
 bool useFrame(int32_t width, int32_t height, uint8_t background = 0);
 
+// Narrows the clip rectangle (right and bottom exclusive); resetClip restores it.
+void setClip(int32_t left, int32_t top, int32_t right, int32_t bottom);
+
 uint8_t pixelAt(int32_t x, int32_t y);
 void setPixel(int32_t x, int32_t y, uint8_t colour);
 // Every pixel of the frame in row order (no padding).
