@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-static const Hotspot Terminator = {-1, -1, -1, -1, -1};
+static constexpr Hotspot Terminator = {-1, -1, -1, -1, -1};
 
 // Empty until the first frame clears it.
 Hotspot Hotspots[HotspotRoom + 1] = {Terminator};
