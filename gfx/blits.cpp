@@ -53,7 +53,7 @@ void blitIntensity(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* im
                    int32_t shift) {
     bool onlyLit = shift < 0;
     blitOntoRamp(x, y, w, h, image, onlyLit ? -static_cast<int64_t>(shift) : shift, onlyLit,
-                 clipArea());
+                 clipDrawArea());
 }
 
 // Only the plain shift is meant here; a negative one lets the image add nothing, so the box just
@@ -61,5 +61,5 @@ void blitIntensity(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* im
 void blitIntensityIn(int32_t x, int32_t y, int32_t w, int32_t h, int32_t left, int32_t top,
                      int32_t right, int32_t bottom, const uint8_t* image, int32_t shift) {
     blitOntoRamp(x, y, w, h, image, shift < 0 ? 8 : shift, false,
-                 frameArea(left, top, right, bottom));
+                 drawAreaInFrame(left, top, right, bottom));
 }

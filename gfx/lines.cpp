@@ -35,7 +35,7 @@ static void writePixel(int64_t x, int64_t y, uint8_t colour) {
 // The horizontal case: the run is clamped to the frame's columns and the pattern turns at every
 // pixel of it, whether or not the pixel lies in the clip rectangle.
 static void traceRow(int64_t x0, int64_t x1, int64_t y, uint16_t p, uint8_t colour) {
-    DrawArea clip = clipArea();
+    DrawArea clip = clipDrawArea();
     bool rowInside = y >= clip.top && y < clip.bottom;
     int64_t last = std::min<int64_t>(x1, Frame.width - 1);
     for (int64_t x = std::max<int64_t>(x0, 0); x <= last; x++) {
@@ -53,7 +53,7 @@ static void traceRow(int64_t x0, int64_t x1, int64_t y, uint16_t p, uint8_t colo
 // after every pixel inside the clip rectangle.
 static void traceSlope(bool steep, int64_t major0, int64_t minor0, int64_t span, int64_t rise,
                        int64_t step, uint16_t p, uint8_t colour) {
-    DrawArea clip = clipArea();
+    DrawArea clip = clipDrawArea();
     int64_t majorLow = steep ? clip.top : clip.left, majorHigh = steep ? clip.bottom : clip.right;
     int64_t minorLow = steep ? clip.left : clip.top, minorHigh = steep ? clip.right : clip.bottom;
     int64_t first = std::max<int64_t>(0, majorLow - major0);

@@ -13,14 +13,14 @@ struct DrawArea {
     int32_t left, top, right, bottom; // right and bottom exclusive; empty when right <= left
 };
 
-inline DrawArea frameArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+inline DrawArea drawAreaInFrame(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     return DrawArea{std::max(left, 0), std::max(top, 0), std::min(right, Frame.width),
                     std::min(bottom, Frame.height)};
 }
 
 // The clip rectangle as far as it lies in the frame.
-inline DrawArea clipArea() {
-    return frameArea(Frame.clipLeft, Frame.clipTop, Frame.clipRight, Frame.clipBottom);
+inline DrawArea clipDrawArea() {
+    return drawAreaInFrame(Frame.clipLeft, Frame.clipTop, Frame.clipRight, Frame.clipBottom);
 }
 
 // Cuts a run of length cells from start to 0 .. limit - 1, the way spans, columns and rectangles
@@ -37,10 +37,6 @@ inline bool clipRun(int64_t start, int64_t length, int32_t limit, int32_t* from,
     *from = static_cast<int32_t>(start);
     *count = static_cast<int32_t>(length);
     return true;
-}
-
-inline bool holds(const DrawArea& a, int64_t x, int64_t y) {
-    return x >= a.left && x < a.right && y >= a.top && y < a.bottom;
 }
 
 // A double truncated toward zero into 32 bits; values beyond the range stop at its ends and NaN
