@@ -14,7 +14,7 @@
 
 namespace {
 
-// ---- Text: the program's 8-bit characters (Latin-1) and the desktop's UTF-8 -------------------
+// ---- Text: the program's 8-bit characters (Latin-1) and the desktop's UTF-8 ---------------------
 
 std::string latin1ToUtf8(const char* text) {
     std::string out;
@@ -47,8 +47,7 @@ void eachLatin1Character(const char* utf8, Take take) {
     }
 }
 
-// ---- State
-// ---------------------------------------------------------------------------------------
+// ---- State --------------------------------------------------------------------------------------
 
 // A message with the Shift and Ctrl state of the moment it was made: platformKeyHeld answers for
 // the message being handled, not for keys pressed since.
@@ -112,7 +111,7 @@ bool sdlReady() {
     return true;
 }
 
-// ---- Window events -------------------------------------------------------------------------
+// ---- Window events ------------------------------------------------------------------------------
 
 void reportSize(int width, int height) {
     if (width == state.reportedWidth && height == state.reportedHeight) return;
@@ -155,7 +154,7 @@ void translateWindowEvent(const SDL_WindowEvent& e) {
     }
 }
 
-// ---- Keyboard --------------------------------------------------------------------------------
+// ---- Keyboard -----------------------------------------------------------------------------------
 
 struct KeyCode {
     SDL_Keycode sym;
@@ -265,7 +264,7 @@ void translateText(const char* text) {
     eachLatin1Character(text, [](uint8_t c) { post(MsgChar, c); });
 }
 
-// ---- Mouse and drops ---------------------------------------------------------------------------
+// ---- Mouse and drops ----------------------------------------------------------------------------
 
 void translateButton(const SDL_MouseButtonEvent& e) {
     state.mouseX = e.x;
@@ -284,9 +283,7 @@ void translateWheel(const SDL_MouseWheelEvent& e) {
 
 // Only the first file of a drop is kept; the rest of the same drop is ignored.
 void translateDrop(const SDL_DropEvent& e) {
-    if (e.type == SDL_DROPBEGIN) {
-        state.dropTaken = false;
-    } else if (e.type == SDL_DROPCOMPLETE) {
+    if (e.type == SDL_DROPBEGIN || e.type == SDL_DROPCOMPLETE) {
         state.dropTaken = false;
     } else if (e.type == SDL_DROPFILE && state.acceptDrops && !state.dropTaken && e.file) {
         state.dropped = e.file;
@@ -296,8 +293,7 @@ void translateDrop(const SDL_DropEvent& e) {
     if (e.file) SDL_free(e.file);
 }
 
-// ---- The event pump
-// ------------------------------------------------------------------------------
+// ---- The event pump -----------------------------------------------------------------------------
 
 void translateTimer(const SDL_UserEvent& e) {
     if (!state.timers.count(e.code)) return; // stopped meanwhile
@@ -384,8 +380,7 @@ SDL_Surface* frameSurface(const uint8_t* pixels, int width, int height, int pitc
 
 } // namespace
 
-// ---- Window
-// ---------------------------------------------------------------------------------------
+// ---- Window -------------------------------------------------------------------------------------
 
 bool platformCreateWindow(int clientWidth, int clientHeight, const char* title) {
     if (state.window || !sdlReady()) return false;
@@ -458,7 +453,7 @@ void platformRequestRepaint() {
     state.paintPending = true;
 }
 
-// ---- Message queue, timers and clock ---------------------------------------------------------
+// ---- Message queue, timers and clock ------------------------------------------------------------
 
 bool platformPeekMessage() {
     pumpEvents();
@@ -524,7 +519,7 @@ uint32_t platformMilliseconds() {
         std::chrono::duration_cast<std::chrono::milliseconds>(passed).count());
 }
 
-// ---- Mouse and keyboard state ---------------------------------------------------------------
+// ---- Mouse and keyboard state -------------------------------------------------------------------
 
 bool platformKeyHeld(int virtualKey) {
     if (virtualKey == KeyShift) return state.heldModifiers & KMOD_SHIFT;
@@ -557,8 +552,7 @@ void platformCaptureMouse(bool capture) {
     if (state.window) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
 }
 
-// ---- Dialogs, clipboard, dropped files
-// ------------------------------------------------------------
+// ---- Dialogs, clipboard, dropped files ----------------------------------------------------------
 
 void platformMessageBox(const char* caption, const char* text) {
     std::string utf8Caption = latin1ToUtf8(caption), utf8Text = latin1ToUtf8(text);
