@@ -199,8 +199,7 @@ void appendRoute(PageText& out, uint32_t goods, SystemId from, SystemId to,
 }
 
 void appendTradingTips(PageText& out, SystemId id, const EconomyRow& row, const TradeSets& here,
-                       SystemId centreId) {
-    const EconomyRow& centreRow = economyRow(centreId);
+                       SystemId centreId, const EconomyRow& centreRow) {
     TradeSets there = commodityTradeSets(centreRow);
     uint32_t importsHere = here.majorImports | here.minorImports;
     uint32_t exportsHere = here.majorExports | here.minorExports;
@@ -285,6 +284,14 @@ int32_t tradeDistance(int32_t x0, int32_t y0, int32_t z0, int32_t x1, int32_t y1
     return static_cast<int32_t>((int64_t(d) * 51380) >> k);
 }
 
+void appendTradeSections(PageText& out, SystemId id, const EconomyRow& row, int32_t centreId,
+                         const EconomyRow& centreRow) {
+    TradeSets sets = commodityTradeSets(row);
+    bool trades = appendTradeStatus(out, row, sets);
+    if (trades && centreId >= 0 && static_cast<SystemId>(centreId) != id)
+        appendTradingTips(out, id, row, sets, static_cast<SystemId>(centreId), centreRow);
+}
+
 bool tradeCentreAt(SystemId id, TradeCentre* out) {
     StarRecord rec;
     if (!pageStarRecord(id, &rec)) return false;
@@ -309,9 +316,8 @@ void tradeScreenText(SystemId id, const TradeCentre& centre, PageText& out) {
     }
     if (!appendStarports(out, bodies, count)) return;
     appendMissions(out, row);
-    TradeSets sets = commodityTradeSets(row);
-    bool trades = appendTradeStatus(out, row, sets);
-    if (trades && centre.id >= 0 && static_cast<SystemId>(centre.id) != id)
-        appendTradingTips(out, id, row, sets, static_cast<SystemId>(centre.id));
+    const EconomyRow& centreRow =
+        centre.id >= 0 ? economyRow(static_cast<SystemId>(centre.id)) : row;
+    appendTradeSections(out, id, row, centre.id, centreRow);
     appendBargains(out, row);
 }

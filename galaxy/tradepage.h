@@ -1,6 +1,7 @@
 // The trade and system information page of one system, as text.
 #pragma once
 
+#include "galaxy/content.h"
 #include "galaxy/sector.h"
 #include "text/pagetext.h"
 
@@ -17,6 +18,11 @@ void tradeScreenText(SystemId id, const TradeCentre& centre, PageText& out);
 // The trade centre at star `id`, its position from the star's record as the pages read it.
 // False when there is no such star.
 bool tradeCentreAt(SystemId id, TradeCentre* out);
+
+// The page's trade status and trading tips for system `id` with economy row `row`, against the
+// trade centre `centreId` (negative: none) with its own row.
+void appendTradeSections(PageText& out, SystemId id, const EconomyRow& row, int32_t centreId,
+                         const EconomyRow& centreRow);
 
 // Distance between two positions in 1/128 sector (z the height byte), in 1/100 light year.
 int32_t tradeDistance(int32_t x0, int32_t y0, int32_t z0, int32_t x1, int32_t y1, int32_t z1);
