@@ -19,15 +19,13 @@ class SystemBodiesTest : public ::testing::Test {
     SystemBodies bodies;
 };
 
-// Calls fn for every generated system of the sectors in [x0, x1) x [y0, y1).
+// Calls fn for every star of the generated sectors in [x0, x1) x [y0, y1).
 void forEachSystem(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1,
                    const std::function<void(SystemId, const StarRecord&)>& fn) {
-    StarRecord stars[64];
-    for (uint32_t y = y0; y < y1; y++)
-        for (uint32_t x = x0; x < x1; x++) {
-            int32_t n = generateSectorStars(stars, x, y);
-            for (int32_t i = 0; i < n; i++) fn(makeSystemId(x, y, i), stars[i]);
-        }
+    visitGeneratedStars(x0, x1, y0, y1, [&](SystemId id, const StarRecord& star) {
+        fn(id, star);
+        return false;
+    });
 }
 
 bool isStar(const Body& b) {
@@ -242,10 +240,10 @@ TEST_F(SystemBodiesTest, AMissingStarMakesNoBodies) {
 }
 
 TEST_F(SystemBodiesTest, AStalledOrbitFillerGivesANegativeCount) {
-    SystemId stalled = 0;
-    forEachSystem(5800, 6000, 5300, 5500, [&](SystemId id, const StarRecord& star) {
-        if (!stalled && !(star.type & 0x80) && generateSystem(bodies, id) < 0) stalled = id;
-    });
+    SystemId stalled =
+        visitGeneratedStars(5800, 6000, 5300, 5500, [&](SystemId id, const StarRecord&) {
+            return generateSystem(bodies, id) < 0;
+        });
     ASSERT_NE(stalled, 0u);
     int32_t count = generateSystem(bodies, stalled);
     EXPECT_LT(count, 0);

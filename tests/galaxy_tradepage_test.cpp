@@ -233,20 +233,14 @@ TEST_F(TradePageTest, GeneratedSystemsAgainstTheHomeStar) {
     ASSERT_TRUE(tradeCentreAt(0x02A49718, &home));
     static SystemBodies bodies;
     SystemId withPorts = 0, without = 0, unexplored = 0;
-    StarRecord stars[64];
-    for (uint32_t y = 5380; y < 5480 && !(withPorts && without && unexplored); y++)
-        for (uint32_t x = 5860; x < 5960; x++) {
-            if (findSpecialSector(x, y) >= 0) continue;
-            int32_t n = generateSectorStars(stars, x, y);
-            for (int32_t i = 0; i < n; i++) {
-                SystemId id = makeSystemId(x, y, i);
-                int32_t count = generateSystem(bodies, id);
-                SystemId& slot = count < 0                        ? unexplored
-                                 : lastGeneration.settlements > 0 ? withPorts
-                                                                  : without;
-                if (!slot) slot = id;
-            }
-        }
+    visitGeneratedStars(5860, 5960, 5380, 5480, [&](SystemId id, const StarRecord&) {
+        int32_t count = generateSystem(bodies, id);
+        SystemId& slot = count < 0                        ? unexplored
+                         : lastGeneration.settlements > 0 ? withPorts
+                                                          : without;
+        if (!slot) slot = id;
+        return withPorts && without && unexplored;
+    });
     for (SystemId id : {withPorts, without, unexplored}) {
         ASSERT_NE(id, 0u);
         ExpectedPage expected;

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Sets galaxyVariant for a scope and restores it.
@@ -36,5 +37,21 @@ inline SystemId firstHandMadeStarWithPrefix(const std::string& prefix) {
             return makeSystemId(SpecialSectors[s][0], SpecialSectors[s][1],
                                 static_cast<uint32_t>(i - SpecialStarStart[s]));
     }
+    return 0;
+}
+
+// Calls visit for every star of the generated (not special) sectors in [x0, x1) x [y0, y1), row by
+// row, until it returns true; returns the id it stopped at, or 0.
+inline SystemId visitGeneratedStars(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1,
+                                    const std::function<bool(SystemId, const StarRecord&)>& visit) {
+    StarRecord stars[64];
+    for (uint32_t y = y0; y < y1; y++)
+        for (uint32_t x = x0; x < x1; x++) {
+            if (findSpecialSector(x, y) >= 0) continue;
+            int32_t n = generateSectorStars(stars, x, y);
+            for (int32_t i = 0; i < n; i++)
+                if (visit(makeSystemId(x, y, static_cast<uint32_t>(i)), stars[i]))
+                    return makeSystemId(x, y, static_cast<uint32_t>(i));
+        }
     return 0;
 }
