@@ -75,14 +75,14 @@ DISC_RIM = 58.0  # beyond this radius the disc falls off faster
 DISC_RIM_WIDTH = 4.0
 
 BAR_HALF_LENGTH = 21.0  # cells; fixed below so that the Major arm leaves the bar's eastern end
-BAR_HALF_WIDTH = 3.4
+BAR_HALF_WIDTH = 4.5
 BAR_PEAK = 90.0
 
 BULGE_PEAK = 300.0
-BULGE_POWER = 6.0  # flat top, steep edge
-BULGE_FLATTENING = 0.6  # the bulge is drawn out along the bar: its height over its length
-GLOW_PEAK, GLOW_SCALE = 110.0, 6.0  # the bulge's soft outer light
-GLOW_FLATTENING = 0.75
+BULGE_POWER = 2.5  # a flattened top with soft shoulders
+BULGE_FLATTENING = 0.8  # the bulge is drawn out along the bar: its height over its length
+GLOW_PEAK, GLOW_SCALE = 160.0, 8.0  # the bulge's soft outer light
+GLOW_FLATTENING = 0.85
 
 NOISE_OCTAVES = ((9.0, 0.15), (4.5, 0.08), (2.25, 0.04))  # (cell size, amplitude)
 ARM_CLUMP = (4.0, 0.3)  # star clouds along the arms: (cell size, amplitude)
@@ -182,7 +182,7 @@ def structure_at(col, row, phases, bar_length, noise, clumps):
     texture = (1.0 - LANE_DEPTH * min(1.0, lanes)) * (
         1.0 + sum(a * n(col, row) for n, (_cell, a) in zip(noise, NOISE_OCTAVES)))
     # The core stays calm: lanes and noise fade out towards the middle.
-    calm = math.exp(-(r / 14.0) ** 2)
+    calm = math.exp(-(r / 18.0) ** 2)
     glow_r = math.hypot(dx, dy / GLOW_FLATTENING)
     glow = GLOW_PEAK * math.exp(-((glow_r / GLOW_SCALE) ** 1.5))
     return (disc + bar + arms) * (texture * (1.0 - calm) + calm) + glow
