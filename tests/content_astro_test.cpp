@@ -409,27 +409,33 @@ TEST(HandMade, NamesAndSurfacePlaces) {
     }
 }
 
+// Every field of a row, the record and the kind included.
+void expectRow(const HandMadeRow& got, const HandMadeRow& want) {
+    SCOPED_TRACE(want.name);
+    EXPECT_EQ(got.record, want.record);
+    EXPECT_STREQ(got.kind, want.kind);
+    EXPECT_EQ(got.mass, want.mass);
+    EXPECT_EQ(got.seed, want.seed);
+    EXPECT_EQ(got.eccentricity, want.eccentricity);
+    EXPECT_EQ(got.inclination, want.inclination);
+    EXPECT_EQ(got.parent, want.parent);
+    EXPECT_EQ(got.radius, want.radius);
+    EXPECT_EQ(got.phase, want.phase);
+    EXPECT_EQ(got.temperature, want.temperature);
+    EXPECT_EQ(got.spinFlags, want.spinFlags);
+    EXPECT_EQ(got.bodyClass, want.bodyClass);
+    EXPECT_EQ(got.model, want.model);
+    EXPECT_EQ(got.longitude, want.longitude);
+    EXPECT_EQ(got.latitude, want.latitude);
+    EXPECT_STREQ(got.name, want.name);
+}
+
 TEST(HandMade, SolMercuryAndEarthRows) {
     std::vector<const HandMadeRow*> sol = listAt(0);
     ASSERT_GE(sol.size(), 6u);
-    const HandMadeRow& sun = *sol[0];
-    EXPECT_STREQ(sun.name, "Sol");
-    EXPECT_EQ(sun.mass, 200000000u);
-    EXPECT_EQ(sun.temperature, 5800);
-    EXPECT_EQ(sun.bodyClass, 22);
-    EXPECT_EQ(sun.model, 141);
-
-    const HandMadeRow& mercury = *sol[1];
-    EXPECT_STREQ(mercury.name, "Mercury");
-    EXPECT_EQ(mercury.mass, 33u);
-    EXPECT_EQ(mercury.eccentricity, 206);
-    EXPECT_EQ(mercury.inclination, 70);
-    EXPECT_EQ(mercury.parent, 1);
-    EXPECT_EQ(mercury.radius, 1725554u);
-    EXPECT_EQ(mercury.phase, 30);
-    EXPECT_EQ(mercury.temperature, 350);
-    EXPECT_EQ(mercury.bodyClass, 3);
-    EXPECT_EQ(mercury.model, 120);
+    expectRow(*sol[0], {0, "body", 200000000, 0, 0, 0, 0, 0, 0, 5800, 0, 22, 141, 0, 0, "Sol"});
+    expectRow(*sol[1],
+              {1, "body", 33, 0, 206, 70, 1, 1725554, 30, 350, 0, 3, 120, 0, 0, "Mercury"});
 
     const HandMadeRow* earth = nullptr;
     for (const HandMadeRow* r : sol)
