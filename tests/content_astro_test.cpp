@@ -160,6 +160,95 @@ TEST(SpecialStars, OverviewLandmarksStandInTheirLabelledSectors) {
     }
 }
 
+TEST(SpecialStars, TradeRoutesOfTheMapEndAtStars) {
+    // The star map draws these routes from the middle of the sector that owns each table, in map
+    // units (two per 1/128 sector, one per height unit), scaled by the table's factors; a star
+    // with offsets (a, b) and height h in sector (dx, dy) stands at (256 dx + 2a, 256 dy + 2b, h).
+    struct Point {
+        int x, y, z;
+    };
+    struct Table {
+        int dx, dy, sx, sy, sz;
+        std::vector<std::pair<Point, Point>> segments;
+    } tables[] = {
+        {0,
+         0,
+         4,
+         4,
+         2,
+         {{{-7, -26, -26}, {0, 8, -27}},
+          {{54, 25, 36}, {20, 26, 63}},
+          {{29, -9, -63}, {0, 8, -27}},
+          {{66, -8, -16}, {0, 8, -27}},
+          {{24, -29, -63}, {29, -9, -63}},
+          {{-45, 6, -38}, {0, 8, -27}},
+          {{-27, -18, -63}, {0, 8, -27}},
+          {{-34, -9, 58}, {-19, -12, 63}}}},
+        {1,
+         0,
+         2,
+         2,
+         1,
+         {{{67, 60, 102}, {-19, 51, 72}},
+          {{-19, 51, 72}, {5, -17, -32}},
+          {{2, -82, 66}, {5, -17, -32}},
+          {{13, -92, 127}, {2, -82, 66}}}},
+        {-1,
+         0,
+         2,
+         2,
+         1,
+         {{{-11, -39, -26}, {37, 12, -77}},
+          {{2, -52, 85}, {-11, -39, -26}},
+          {{-16, -10, 127}, {2, -52, 85}},
+          {{60, -18, 116}, {-16, -10, 127}},
+          {{36, 40, 90}, {-16, -10, 127}},
+          {{-68, -56, -127}, {-11, -39, -26}},
+          {{62, -83, 79}, {2, -52, 85}}}},
+        {-1,
+         -1,
+         2,
+         2,
+         1,
+         {{{-103, -16, -87}, {-26, -39, -24}},
+          {{15, -79, 107}, {-26, -39, -24}},
+          {{-30, -107, 24}, {-26, -39, -24}},
+          {{-30, -107, 24}, {15, -79, 107}},
+          {{120, -106, 127}, {15, -79, 107}}}},
+        {-2,
+         0,
+         4,
+         4,
+         2,
+         {{{30, -28, -63}, {-2, 0, -53}},
+          {{1, 41, -7}, {-2, 0, -53}},
+          {{-12, -49, -63}, {30, -28, -63}},
+          {{12, -72, -43}, {30, -28, -63}},
+          {{12, -72, -43}, {-12, -49, -63}}}},
+    };
+    auto starAt = [](int x, int y, int z) -> const char* {
+        for (int k = 0; k < SpecialSectorCount; k++)
+            for (int i = 0; i < sectorStarCount(k); i++) {
+                const SpecialStar& s = SpecialStars[SpecialStarStart[k] + i];
+                int sx = 256 * (SpecialSectors[k][0] - HomeSectorX) + 2 * s.x;
+                int sy = 256 * (SpecialSectors[k][1] - HomeSectorY) + 2 * s.y;
+                // The coarser tables reach only even offsets and heights.
+                if (std::abs(sx - x) <= 2 && std::abs(sy - y) <= 2 && std::abs(s.z - z) <= 2)
+                    return s.name;
+            }
+        return nullptr;
+    };
+    for (const Table& t : tables)
+        for (const auto& segment : t.segments)
+            for (const Point& p : {segment.first, segment.second}) {
+                int x = 256 * t.dx + t.sx * p.x, y = 256 * t.dy + t.sy * p.y, z = t.sz * p.z;
+                EXPECT_NE(starAt(x, y, z), nullptr)
+                    << "no star at the route end (" << p.x << ", " << p.y << ", " << p.z
+                    << ") of sector (" << t.dx << ", " << t.dy << ")";
+            }
+    EXPECT_STREQ(starAt(0, 32, -54), "Sol");
+}
+
 TEST(SpecialStars, PleiadesHoldTheSevenBrightestInBothEditions) {
     int sector = specialSector(32, 32);
     ASSERT_EQ(sectorStarCount(sector), 7);

@@ -15,7 +15,7 @@ middle of the home sector:
 
     x = d cos b cos(213 deg - l) * 15.94
     y = d cos b sin(213 deg - l) * 15.94 + 16
-    z = -54 - d sin b * 15.94            (softened to fit a byte, see height())
+    z = -54 - d sin b * 15.94            (clamped to the byte's -128..127)
 
 The map's x and y axes are turned so that the galactic centre (l = 0) lies at 213 degrees,
 towards the core of the density map, with longitude running clockwise; z grows towards the
@@ -23,8 +23,10 @@ south galactic pole. The Sun sits at offsets (0, 16) and height -54 in its secto
 frame that the fixed rows of the table already follow (Ross 154, l 11.3, b -10.3, 9.69 ly,
 comes out within two units of its fixed place).
 
-Each sector near home takes the stars whose true places are nearest to it, by an optimal
-assignment of the catalogue to the places the fixed start table gives each sector: a star that
+The map draws fixed trade routes between stars near home; the stars at their ends (Sol, Alpha
+Centauri, Sirius, Barnard's Star, Arcturus and twenty more) sit exactly where the routes end,
+which is within a light year or two of their true places. The other places of each sector go to
+the stars whose true places are nearest to it, by an optimal assignment of the catalogue to the places the fixed start table gives each sector: a star that
 lies inside a sector costs nothing, one outside costs its distance to the sector, and well
 known stars earn a bonus so that they are kept when a sector has more candidates than places.
 Inside its sector a star keeps its true offsets, pulled in from the edges when it comes from
@@ -47,11 +49,6 @@ UNITS_PER_LY = 128.0 / LY_PER_SECTOR
 ROTATION_DEG = 213.0
 SOL = (0, 16, -54)  # x, y, z offsets of the Sun in the home sector
 
-# Height: true to scale near the Sun, then eased towards the ends of the byte so that stars far
-# above or below the plane keep their order. The Sun's -54 leaves less room to the north than
-# to the south.
-HEIGHT_KNEE_NORTH, HEIGHT_LIMIT_NORTH = 30.0, 73.0
-HEIGHT_KNEE_SOUTH, HEIGHT_LIMIT_SOUTH = 60.0, 180.0
 
 EDGE_MARGIN = 6  # stars pulled in from outside stop at least this far inside the sector's edge
 EDGE_SPREAD = 18  # and up to this much farther, so that they do not line up along the edge
@@ -81,12 +78,43 @@ HANDMADE = {
 }
 FALLBACK_USERS = ["Barnard's Star"]
 
-# Rows whose place is fixed: (x, y, z).
+# Rows whose place is fixed: (x, y, z). Besides the start positions, the ends of the trade
+# routes that the star map draws near home: each route end is a star's place, in the sector
+# given here (the true place, moved by up to two light years where the route needs it).
 FIXED_PLACES = {
     "Sol": SOL,
     "Ross 154": (-11, -39, -26),
     "Dunvar": (48, 48, 0),
 }
+ROUTE_ENDS = {
+    "Alpha Centauri": ((0, 0), (-14, -52, -52)),
+    "Tau Ceti": ((0, 0), (40, 52, 126)),
+    "Wolf 359": ((0, 0), (58, -18, -126)),
+    "Ross 128": ((0, 0), (48, -58, -126)),
+    "Gliese 526": ((0, 0), (-54, -36, -126)),
+    "Gliese 1": ((0, 0), (-38, -24, 126)),
+    "Epsilon Eridani": ((1, 0), (-19, 51, 72)),
+    "Sirius": ((1, 0), (5, -17, -32)),
+    "Barnard's Star": ((-1, 0), (37, 12, -77)),
+    "Lacaille 8760": ((-1, 0), (2, -52, 85)),
+    "Fomalhaut": ((-1, 0), (-16, -10, 127)),
+    "Lacaille 9352": ((-1, 0), (60, -18, 116)),
+    "EZ Aquarii": ((-1, 0), (36, 40, 90)),
+    "Kapteyn's Star": ((1, -1), (2, 46, 66)),
+    "82 Eridani": ((1, -1), (13, 36, 127)),
+    "40 Eridani": ((2, 0), (-61, 60, 102)),
+    "Epsilon Indi": ((-1, -1), (62, 45, 79)),
+    "Gliese 674": ((-1, -1), (-26, -39, -24)),
+    "Arcturus": ((-2, 0), (60, -56, -127)),
+    "70 Ophiuchi": ((-2, 0), (-4, 0, -106)),
+    "Altair": ((-2, 1), (2, -46, -14)),
+    "36 Ophiuchi": ((-2, -1), (25, -16, -87)),
+    "Gliese 644": ((-2, -1), (-24, 30, -126)),
+    "Delta Pavonis": ((-1, -2), (15, 49, 107)),
+    "Gliese 693": ((-1, -2), (-30, 21, 24)),
+    "Zeta Tucanae": ((0, -2), (-8, 22, 127)),
+}
+FIXED_PLACES.update({name: place for name, (_sector, place) in ROUTE_ENDS.items()})
 
 # Landmarks far from home: name, sector, RA, Dec, light years, star type, companions.
 # Types: Spica, Hadar and the Pleiades are hot blue B stars, Antares, Betelgeuse and Polaris
@@ -176,21 +204,10 @@ def map_position(l_deg, b_deg, ly):
             ly * math.sin(math.radians(b_deg)) * UNITS_PER_LY)
 
 
-def ease(h, knee, limit):
-    """h up to the knee, then a curve that starts with slope 1 and never reaches the limit."""
-    if h <= knee:
-        return h
-    rest = h - knee
-    return knee + rest / (1.0 + rest / (limit - knee))
-
-
 def height(north_units):
-    """The z byte for a star north_units above the Sun (negative: south)."""
-    if north_units >= 0:
-        z = SOL[2] - ease(north_units, HEIGHT_KNEE_NORTH, HEIGHT_LIMIT_NORTH)
-    else:
-        z = SOL[2] + ease(-north_units, HEIGHT_KNEE_SOUTH, HEIGHT_LIMIT_SOUTH)
-    return max(-128, min(127, int(round(z))))
+    """The z byte for a star north_units above the Sun (negative: south): to scale, and
+    clamped where the star lies farther from the plane than the byte reaches."""
+    return max(-128, min(127, int(round(SOL[2] - north_units))))
 
 
 def star_type(spectrum, mass):
@@ -363,7 +380,8 @@ def place_in_sector(stars, sector):
             break
     for s, (ox, oy) in zip(stars, points):
         if s.offset is None:
-            s.offset = (int(round(ox)), int(round(oy)), height(s.north))
+            s.offset = (max(-64, min(63, int(round(ox)))), max(-64, min(63, int(round(oy)))),
+                        height(s.north))
 
 
 def landmark_stars():
@@ -436,12 +454,14 @@ def build():
         s.offset = offset
         chosen[sector].append(s)
 
-    # Catalogue stars that the hand-made systems need, in their sectors.
-    for (dx, dy, _index), name in HANDMADE.items():
+    # Catalogue stars that the hand-made systems and the trade routes need, in their sectors.
+    pinned = {name: (dx, dy) for (dx, dy, _index), name in HANDMADE.items()}
+    pinned.update({name: sector for name, (sector, _place) in ROUTE_ENDS.items()})
+    for name, sector in pinned.items():
         if name in catalogue:
             s = catalogue.pop(name)
-            s.sector = (dx, dy)
-            chosen[(dx, dy)].append(s)
+            s.sector = sector
+            chosen[sector].append(s)
 
     # The rest of the places go to the catalogue by an optimal assignment.
     slots = []
