@@ -25,10 +25,11 @@ comes out within two units of its fixed place).
 
 The map draws fixed trade routes between stars near home; the stars at their ends (Sol, Alpha
 Centauri, Sirius, Barnard's Star, Arcturus and twenty more) sit exactly where the routes end,
-which is within a light year or two of their true places. The other places of each sector go to
-the stars whose true places are nearest to it, by an optimal assignment of the catalogue to the places the fixed start table gives each sector: a star that
-lies inside a sector costs nothing, one outside costs its distance to the sector, and well
-known stars earn a bonus so that they are kept when a sector has more candidates than places.
+which is within a light year or two of their true places. The other places that the fixed start
+table gives each sector go to the stars whose true places are nearest, by an optimal assignment
+of the catalogue: a star inside a sector costs nothing, one outside costs its distance to the
+sector, and well known stars earn a bonus so that they are kept when a sector has more
+candidates than places.
 Inside its sector a star keeps its true offsets, pulled in from the edges when it comes from
 outside, and pushed apart from close neighbours so that the map's labels stay readable.
 """
