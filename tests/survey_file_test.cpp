@@ -130,4 +130,23 @@ TEST_F(SurveyFile, ScreenTextIsEmptyOrTheNotice) {
     ASSERT_EQ(chdir(previous), 0);
 }
 
+// The database shipped in the run folder: every section nests at most one level below the one
+// before it, and the systems the start menu offers have top-level entries.
+TEST_F(SurveyFile, ShippedDatabaseNestsCleanly) {
+    loadSurveyDataFrom(VANTOR_SOURCE_DIR "/run/gps2data.txt");
+    ASSERT_NE(SurveyList, nullptr);
+    std::string topLevel;
+    int32_t previousDepth = 0, count = 0;
+    for (const SurveyNode* n = SurveyList; n; n = n->next, count++) {
+        EXPECT_EQ(n->number, count);
+        EXPECT_LE(n->depth, previousDepth + 1) << n->title;
+        EXPECT_NE(n->title[0], 0);
+        EXPECT_EQ(std::string(n->title).find(']'), std::string::npos) << n->title;
+        previousDepth = n->depth;
+        if (n->depth == 0) topLevel += std::string(n->title) + ";";
+    }
+    for (const char* system : {"Sol;", "Alpha Centauri;", "Ross 154;", "Dunvar;"})
+        EXPECT_NE(topLevel.find(system), std::string::npos) << system;
+}
+
 } // namespace
