@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <numeric>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -174,6 +180,68 @@ TEST(ModelKeyword, FindsKeywordsAtLineStartsOnly) {
         const char* p = findModelKeyword("NVERTS", c.text);
         EXPECT_EQ(p ? static_cast<int>(p - c.text) : -1, c.found) << c.text;
     }
+}
+
+// The shipped ship: it loads, stays in the range the title screen expects, and every separate
+// solid of it is closed, wound as its normals say, and encloses a positive volume, so that the
+// back faces the renderer culls are really the far sides.
+TEST(ShippedModel, IsClosedWithOutwardNormals) {
+    memoryReset();
+    ShipModel ship = {};
+    ASSERT_EQ(loadShipModel(VANTOR_SOURCE_DIR "/run/dravok.dat", &ship), 1);
+    EXPECT_TRUE(memoryRecord().messageBoxes.empty());
+    EXPECT_GE(ship.faceCount, 200);
+    double largest = 0;
+    for (int32_t i = 0; i < ship.vertexCount; i++)
+        for (double c : {ship.vertices[i].x, ship.vertices[i].y, ship.vertices[i].z}) {
+            EXPECT_LE(std::abs(c), 40.0);
+            largest = std::max(largest, c);
+        }
+    EXPECT_GE(largest, 20.0);
+
+    // Solids are the groups of faces joined through shared vertices.
+    std::vector<int32_t> group(ship.vertexCount);
+    std::iota(group.begin(), group.end(), 0);
+    auto root = [&](int32_t v) {
+        while (group[v] != v) v = group[v] = group[group[v]];
+        return v;
+    };
+    std::map<std::pair<int32_t, int32_t>, int> edges;
+    for (int32_t f = 0; f < ship.faceCount; f++) {
+        const ModelFace& face = ship.faces[f];
+        const int32_t c[3] = {face.d1, face.d2, face.d3};
+        for (int32_t k = 0; k < 3; k++) {
+            ASSERT_TRUE(c[k] >= 0 && c[k] < ship.vertexCount) << f;
+            edges[{c[k], c[(k + 1) % 3]}]++;
+        }
+        group[root(c[1])] = root(c[0]);
+        group[root(c[2])] = root(c[0]);
+    }
+    for (const auto& e : edges) {
+        EXPECT_EQ(e.second, 1);
+        EXPECT_EQ(edges.count({e.first.second, e.first.first}), 1u)
+            << "open edge " << e.first.first << "-" << e.first.second;
+    }
+    std::map<int32_t, double> volume;
+    for (int32_t f = 0; f < ship.faceCount; f++) {
+        const ModelFace& face = ship.faces[f];
+        const ModelVertex &a = ship.vertices[face.d1], &b = ship.vertices[face.d2],
+                          &c = ship.vertices[face.d3];
+        double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+        double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                       u[0] * v[1] - u[1] * v[0]};
+        EXPECT_GT(n[0] * face.normal[0] + n[1] * face.normal[1] + n[2] * face.normal[2], 0) << f;
+        double length =
+            std::sqrt(face.normal[0] * face.normal[0] + face.normal[1] * face.normal[1] +
+                      face.normal[2] * face.normal[2]);
+        EXPECT_NEAR(length, 1.0, 1e-3) << f;
+        volume[root(face.d1)] += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) +
+                                  a.z * (b.x * c.y - b.y * c.x)) /
+                                 6;
+    }
+    EXPECT_GE(volume.size(), 5u);
+    for (const auto& solid : volume) EXPECT_GT(solid.second, 0) << "solid " << solid.first;
+    freeShipModel(&ship);
 }
 
 } // namespace
