@@ -1,22 +1,14 @@
 // Draws the ship model as white anti-aliased edges of its front-facing triangles, turned by the
 // current view transform about an origin.
 #include "gfx/framebuffer.h"
+#include "gfx/pixelmath.h"
 #include "gfx/primitives.h"
 #include "model/shipmodel.h"
 #include "text/text.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-// Truncates toward zero, holding values beyond 32 bits at the limits (a file may hold anything).
-static int32_t truncated(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return INT32_MAX;
-    if (v <= -2147483647.0) return -INT32_MAX;
-    return static_cast<int32_t>(v);
-}
 
 static bool isVertex(const ShipModel& model, int32_t index) {
     return index >= 0 && index < model.vertexCount;
@@ -28,7 +20,8 @@ struct ScreenPoint {
 
 static void projectVertex(const ModelVertex& v, const int32_t origin[3], ScreenPoint* s,
                           int32_t* turned) {
-    int32_t point[3] = {truncated(v.x * 100.0), truncated(v.y * 100.0), truncated(v.z * 100.0)};
+    int32_t point[3] = {truncToInt32(v.x * 100.0), truncToInt32(v.y * 100.0),
+                        truncToInt32(v.z * 100.0)};
     rotatePoint(point, turned, origin);
     projectPoint(turned[0], turned[1], turned[2], &s->x, &s->y);
 }
@@ -60,9 +53,9 @@ void drawShipModel(const ShipModel& model, const int32_t origin[3]) {
                                        number, 15);
                 continue;
             }
-            int32_t normal[3] = {truncated(face.normal[0] * 1000.0),
-                                 truncated(face.normal[1] * 1000.0),
-                                 truncated(face.normal[2] * 1000.0)};
+            int32_t normal[3] = {truncToInt32(face.normal[0] * 1000.0),
+                                 truncToInt32(face.normal[1] * 1000.0),
+                                 truncToInt32(face.normal[2] * 1000.0)};
             int32_t facing[3];
             rotatePoint(normal, facing, nullptr);
             if (facing[2] >= 0) continue; // turned away from the eye
