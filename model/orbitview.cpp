@@ -92,27 +92,15 @@ bool hasStamp(int32_t i, uint32_t low, uint32_t high) {
            readU32(record + StampField + 4) == high;
 }
 
-bool anyStamped(uint32_t low, uint32_t high) {
-    for (int32_t i = 0; i < ObjectSlots; i++)
-        if (hasStamp(i, low, high)) return true;
-    return false;
-}
-
-// The objects of the game time of the loaded save game, or of a generated system. A system
-// generated after a save game was loaded carries the no-ship stamp and none of the save game's
-// objects, so when nothing matches the game time the view shows that system instead.
+// The objects of the loaded save game's game time, or, without a player (no save game, or a
+// generated system on show), those with the stamp of generated objects.
 void chooseStamp(int32_t* player, uint32_t* low, uint32_t* high) {
     *low = NoShipStampLow, *high = NoShipStampHigh;
     if (*player == -1 || !CommanderBlock) {
         *player = -1;
         return;
     }
-    uint32_t gameLow = readU32(CommanderBlock), gameHigh = readU32(CommanderBlock + 4);
-    if (!anyStamped(gameLow, gameHigh) && anyStamped(*low, *high)) {
-        *player = -1;
-        return;
-    }
-    *low = gameLow, *high = gameHigh;
+    *low = readU32(CommanderBlock), *high = readU32(CommanderBlock + 4);
 }
 
 void nameOf(const uint8_t* record, char label[21]) {

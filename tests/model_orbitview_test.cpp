@@ -275,12 +275,6 @@ TEST_F(OrbitViewTest, ShowsOnlyTheObjectsOfTheReferenceStamp) {
     loadCommander(0x12345678, 0x00001234, 3);
     drawOrbitView(3);
     EXPECT_EQ(codes(), "1 2 3 ");
-
-    // A system generated after the load holds only no-ship stamps; it is shown all the same.
-    clearHotspots();
-    for (int32_t i = 1; i <= 4; i++) stamp(i, NoShipLow, NoShipHigh);
-    drawOrbitView(3);
-    EXPECT_EQ(codes(), "1 2 3 4 ");
 }
 
 // The view turns about the focus's absolute position, the sum of its own and its parents'.
