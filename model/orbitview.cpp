@@ -57,12 +57,16 @@ bool isShip(uint8_t slot) {
     return (slot & 0xF0) == 0x40;
 }
 
+// Body sizes go by the low byte of the model field.
 int32_t modelOf(const uint8_t* record) {
     return record[ModelField];
 }
 
+// Asteroids go by the whole model number, so that no ship model whose low byte happens to be
+// 112..114 is taken for one.
 bool isAsteroid(const uint8_t* record) {
-    return modelOf(record) >= 112 && modelOf(record) <= 114;
+    int32_t model = static_cast<int32_t>(readU32(record + ModelField));
+    return model >= 112 && model <= 114;
 }
 
 // The object's position relative to the system: its own and all its parents' positions added,
