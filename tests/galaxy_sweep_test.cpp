@@ -35,7 +35,7 @@ std::vector<Sector> sampleSectors() {
 }
 
 // Checks one generated list; returns the number of records it holds.
-int32_t checkList(SystemId id, const Body* bodies, int32_t count) {
+int32_t checkList(SystemId id, const Body* bodies, int32_t count, bool handMade) {
     int32_t n = count < 0 ? -count : count;
     EXPECT_LE(n, MaxBodies) << std::hex << id;
     for (int32_t i = 0; i < n; i++) {
@@ -50,7 +50,8 @@ int32_t checkList(SystemId id, const Body* bodies, int32_t count) {
         static const Body zero{};
         EXPECT_EQ(std::memcmp(&bodies[i], &zero, sizeof zero), 0) << std::hex << id << " " << i;
     }
-    EXPECT_LE(lastGeneration.settlements, 18);
+    // Generated systems hold at most 18 settlements; hand-made lists have their own.
+    EXPECT_TRUE(handMade || lastGeneration.settlements <= 18) << std::hex << id;
     return n;
 }
 
@@ -67,7 +68,7 @@ TEST(GalaxySweep, EveryListKeepsTheGeneratorsPromises) {
             for (int32_t i = 0; i < n; i++) {
                 SystemId id = makeSystemId(s.x, s.y, static_cast<uint32_t>(i));
                 int32_t count = generateSystem(bodies, id);
-                if (checkList(id, bodies, count) == MaxBodies) full++;
+                if (checkList(id, bodies, count, stars[i].type & 0x80) == MaxBodies) full++;
                 systems++;
                 if (::testing::Test::HasFailure()) return;
             }
