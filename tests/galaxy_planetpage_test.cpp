@@ -126,9 +126,34 @@ void expectOpened(const Body* bodies, int32_t count) {
     for (int32_t k = 0; k < e; k++) EXPECT_EQ(BodyTree[k].flags, flags[k]) << k;
 }
 
+// The whole detail of a planet or moon without cities, written from the page's rules.
+std::string planetDetail(const Body& b) {
+    char text[256];
+    uint32_t mass = bf::scale(bf::toInt(b.mass - 0x003F0000), 43866) >> 2;
+    int32_t p = static_cast<int32_t>(b.period);
+    char period[32];
+    if (p >= 0x001C0000) {
+        int32_t v = static_cast<int32_t>(bf::toInt(bf::multiply(b.period, 0xFFEB551F)));
+        std::snprintf(period, sizeof period, "%d.%d years", v / 10, v % 10);
+    } else if (p >= 0x00140000) {
+        std::snprintf(period, sizeof period, "%d days",
+                      static_cast<int32_t>(bf::toInt(bf::multiply(b.period, 0xFFF06117))));
+    } else {
+        std::snprintf(period, sizeof period, "%d hours",
+                      static_cast<int32_t>(bf::toInt(bf::multiply(b.period, 0xFFF548D1))));
+    }
+    uint32_t au = b.orbitRadius ? bf::toInt(bf::multiply(b.orbitRadius, 0xFFDB759A)) : 0;
+    std::snprintf(text, sizeof text,
+                  "Mass: %u.%02u Earth masses\rSurface temperature: %d\rOrbital period: %s\r"
+                  "Orbital radius: %u.%03u A.U.\rOrbit Ecc. and Incl.: 0.000, %s",
+                  mass / 100, mass % 100, b.temperature - 273, period, au / 1000, au % 1000,
+                  inclination(b.inclination).c_str());
+    return text;
+}
+
 TEST_F(PlanetPageTest, GeneratedSystemsShowStationsCitiesAndPairs) {
     static SystemBodies bodies;
-    int pairNodes = 0, stations = 0, citiesShown = 0, systems = 0;
+    int pairNodes = 0, stations = 0, citiesShown = 0, systems = 0, planets = 0;
     visitGeneratedStars(5890, 5940, 5390, 5440, [&](SystemId id, const StarRecord&) {
         int32_t count = generateSystem(bodies, id);
         if (count <= 0) return false;
@@ -161,6 +186,10 @@ TEST_F(PlanetPageTest, GeneratedSystemsShowStationsCitiesAndPairs) {
             }
             int cities = 0;
             for (int32_t k = i + 1; k < count && bodies[k].bodyClass == BodyCity; k++) cities++;
+            if (orbit && !cities && b.bodyClass >= 1 && b.bodyClass <= 31) {
+                EXPECT_EQ(text, planetDetail(b));
+                planets++;
+            }
             if (cities) {
                 citiesShown++;
                 std::string line = cities > 1 ? "\rMajor starports: " : "\rMajor starport: ";
@@ -177,6 +206,7 @@ TEST_F(PlanetPageTest, GeneratedSystemsShowStationsCitiesAndPairs) {
     EXPECT_GT(pairNodes, 20);
     EXPECT_GT(stations, 10);
     EXPECT_GT(citiesShown, 10);
+    EXPECT_GT(planets, 1000);
 }
 
 TEST_F(PlanetPageTest, AnUnexploredSystemShowsTheWarningAndNoTree) {
