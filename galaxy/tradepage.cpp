@@ -94,7 +94,7 @@ void appendDemography(PageText& out, SystemId id, const StarRecord& rec, const E
     appendFormat(out, "System Sector Code: (%d,%d)\rSystem Number: %d\r",
                  static_cast<int32_t>(systemSectorX(id)) - HomeSectorX,
                  static_cast<int32_t>(systemSectorY(id)) - HomeSectorY, rec.index);
-    if (centre.id >= 0) {
+    if (centre.id != NoTradeCentre) {
         TradeCentre here = positionOf(id, rec);
         int32_t d = tradeDistance(here.x, here.y, here.z, centre.x, centre.y, centre.z);
         if (d != 0) {
@@ -288,7 +288,7 @@ void appendTradeSections(PageText& out, SystemId id, const EconomyRow& row, int3
                          const EconomyRow& centreRow) {
     TradeSets sets = commodityTradeSets(row);
     bool trades = appendTradeStatus(out, row, sets);
-    if (trades && centreId >= 0 && static_cast<SystemId>(centreId) != id)
+    if (trades && centreId != NoTradeCentre && static_cast<SystemId>(centreId) != id)
         appendTradingTips(out, id, row, sets, static_cast<SystemId>(centreId), centreRow);
 }
 
@@ -317,7 +317,7 @@ void tradeScreenText(SystemId id, const TradeCentre& centre, PageText& out) {
     if (!appendStarports(out, bodies, count)) return;
     appendMissions(out, row);
     const EconomyRow& centreRow =
-        centre.id >= 0 ? economyRow(static_cast<SystemId>(centre.id)) : row;
+        centre.id != NoTradeCentre ? economyRow(static_cast<SystemId>(centre.id)) : row;
     appendTradeSections(out, id, row, centre.id, centreRow);
     appendBargains(out, row);
 }

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
-// The system distances are measured from: its id (negative: none) and position in 1/128 sector.
+// The system distances are measured from: its id (NoTradeCentre: none) and its position in
+// 1/128 sector. Only -1 means none: a star with index 32 or more has an id that reads negative.
+constexpr int32_t NoTradeCentre = -1;
 struct TradeCentre {
     int32_t id;
     int32_t x, y, z;
@@ -20,7 +22,7 @@ void tradeScreenText(SystemId id, const TradeCentre& centre, PageText& out);
 bool tradeCentreAt(SystemId id, TradeCentre* out);
 
 // The page's trade status and trading tips for system `id` with economy row `row`, against the
-// trade centre `centreId` (negative: none) with its own row.
+// trade centre `centreId` (NoTradeCentre: none) with its own row.
 void appendTradeSections(PageText& out, SystemId id, const EconomyRow& row, int32_t centreId,
                          const EconomyRow& centreRow);
 

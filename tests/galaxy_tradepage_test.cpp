@@ -282,6 +282,22 @@ TEST_F(TradePageTest, StarsBeyondTheSharedListUseTheirOwnRecord) {
     }
 }
 
+// Only -1 means no trade centre: a star with index 32 or more has an id that reads negative as a
+// 32-bit signed value, and it is a trade centre like any other.
+TEST_F(TradePageTest, AStarWithAHighIndexCanBeTheTradeCentre) {
+    SystemId far = 0;
+    for (uint32_t x = 3584; x < 4608 && !far; x++)
+        if (sectorDensity(x, 4096, 0) >= 40) far = makeSystemId(x, 4096, 39);
+    ASSERT_NE(far, 0u);
+    TradeCentre centre;
+    ASSERT_TRUE(tradeCentreAt(far, &centre));
+    ASSERT_LT(centre.id, 0);
+    std::string page = pageOf(makeSystemId(5912, 5412, 0), centre);
+    char name[20];
+    starNameById(far, name);
+    EXPECT_NE(page.find(std::string("Distance from ") + name + ": "), std::string::npos);
+}
+
 EconomyRow tradeRow(std::initializer_list<std::pair<int, uint8_t>> flags) {
     EconomyRow row{};
     row.population = 9;

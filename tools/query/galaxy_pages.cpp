@@ -30,7 +30,7 @@ std::string readable(const char* text, size_t length) {
 }
 
 TradeCentre centreArgument(const char* text) {
-    if (std::strcmp(text, "none") == 0) return TradeCentre{-1, 0, 0, 0};
+    if (std::strcmp(text, "none") == 0) return TradeCentre{NoTradeCentre, 0, 0, 0};
     TradeCentre centre;
     SystemId id = systemIdArgument(text);
     if (!tradeCentreAt(id, &centre)) queryFail("no such star for the trade centre: %s", text);
