@@ -15,33 +15,33 @@
 namespace {
 
 // A commander in a busy system: every object slot in use, cargo, equipment, guns, missiles.
-SaveFileSpec busyCommander() {
-    SaveFileSpec spec = newSaveFile();
+SaveFilePlan busyCommander() {
+    SaveFilePlan plan = newSaveFile();
     for (int slot = 0; slot < ObjectSlots; slot++) {
         size_t r = recordOffset(slot);
-        spec.objects[slot] = 0x40;
+        plan.objects[slot] = 0x40;
         for (size_t k = 0; k < ObjectRecordSize; k += 3)
-            spec.objects[r + k] = (slot * 7 + k) & 0xFF;
-        putU32(spec.objects, r + 126, 0);
-        spec.objects[r + 86] = static_cast<uint8_t>(slot / 2);
-        putText(spec.objects, r + 292, "Object name");
+            plan.objects[r + k] = (slot * 7 + k) & 0xFF;
+        putU32(plan.objects, r + 126, 0);
+        plan.objects[r + 86] = static_cast<uint8_t>(slot / 2);
+        putText(plan.objects, r + 292, "Object name");
     }
     size_t ship = recordOffset(12);
-    putU32(spec.objects, ship + 130, ShipTypes[0].model);
-    spec.objects[ship + 208] = 6;
-    putU32(spec.objects, ship + 200, 0xFFFFFFFF);
-    spec.objects[ship + 209] = 4;
-    for (int k = 0; k < 4; k++) spec.objects[ship + 210 + k] = 169;
-    for (int k = 0; k < 10; k++) spec.objects[ship + 214 + k] = 131;
-    putU32(spec.commander, 266, makeSystemId(HomeSectorX, HomeSectorY, 0));
-    putU32(spec.commander, 178, makeSystemId(HomeSectorX + 5, HomeSectorY - 3, 0));
-    putU32(spec.commander, 192, 12);
-    putU32(spec.commander, 276, 987654321);
-    for (int k = 0; k < 33; k++) putU16(spec.commander, 308 + 2 * k, static_cast<uint16_t>(k * 3));
-    putU16(spec.commander, 416, 3000);
-    putU16(spec.commander, 420, 9000);
-    putText(spec.commander, 21842, "Benchmark");
-    return spec;
+    putU32(plan.objects, ship + 130, ShipTypes[0].model);
+    plan.objects[ship + 208] = 6;
+    putU32(plan.objects, ship + 200, 0xFFFFFFFF);
+    plan.objects[ship + 209] = 4;
+    for (int k = 0; k < 4; k++) plan.objects[ship + 210 + k] = 169;
+    for (int k = 0; k < 10; k++) plan.objects[ship + 214 + k] = 131;
+    putU32(plan.commander, 266, makeSystemId(HomeSectorX, HomeSectorY, 0));
+    putU32(plan.commander, 178, makeSystemId(HomeSectorX + 5, HomeSectorY - 3, 0));
+    putU32(plan.commander, 192, 12);
+    putU32(plan.commander, 276, 987654321);
+    for (int k = 0; k < 33; k++) putU16(plan.commander, 308 + 2 * k, static_cast<uint16_t>(k * 3));
+    putU16(plan.commander, 416, 3000);
+    putU16(plan.commander, 420, 9000);
+    putText(plan.commander, 21842, "Benchmark");
+    return plan;
 }
 
 struct BenchFile {

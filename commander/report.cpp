@@ -111,10 +111,6 @@ const CombatRating CombatRatings[10] = {
     {768000, "Deadly"}, {1536000, "ZENTRA"},
 };
 
-const uint32_t MonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-const char* const MonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 const char* const TurretSentences[4] = {
     " On its front turret it has a ",
     " Its rear turret has a ",

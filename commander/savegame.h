@@ -67,6 +67,9 @@ struct DriveType {
     const char* name;
 };
 extern const DriveType DriveTable[15];
+// "Jan" .. "Dec" and their days in a year without a leap day, for file dates and game dates.
+extern const char* const MonthNames[12];
+extern const uint32_t MonthDays[12];
 // The ship type of a model number, or null when the table has no entry for it.
 const ShipType* shipTypeOf(int32_t model);
 

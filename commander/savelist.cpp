@@ -11,10 +11,11 @@
 
 SaveFileList SaveFiles;
 
-namespace {
-
 const char* const MonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const uint32_t MonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+namespace {
 
 constexpr uint64_t TicksPerSecond = 10000000;
 constexpr uint64_t SecondsPerDay = 86400;
@@ -99,10 +100,9 @@ bool fileTimeToCalendar(uint64_t fileTime, CalendarTime* out) {
     // not the last of a 400-year cycle.
     bool leap = years == 3 && (quads != 24 || centuries == 3);
 
-    static const int32_t monthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int32_t month = 0;
     for (; month < 11; month++) {
-        uint64_t length = monthDays[month] + (month == 1 && leap ? 1 : 0);
+        uint64_t length = MonthDays[month] + (month == 1 && leap ? 1 : 0);
         if (day < length) break;
         day -= length;
     }

@@ -37,27 +37,27 @@ std::string shellQuoted(const std::string& path) {
     return "'" + path + "'";
 }
 
-SaveFileSpec player() {
-    SaveFileSpec spec = newSaveFile();
+SaveFilePlan player() {
+    SaveFilePlan plan = newSaveFile();
     int32_t count = loadCurrentSectorList(HomeSectorX + 1, HomeSectorY);
-    putU32(spec.commander, 266,
+    putU32(plan.commander, 266,
            makeSystemId(HomeSectorX + 1, HomeSectorY, count > 0 ? count - 1 : 0));
-    putU32(spec.commander, 192, 4);
+    putU32(plan.commander, 192, 4);
     for (const ShipType& t : ShipTypes)
         if (t.divisor && t.model <= 465) {
-            putU32(spec.objects, recordOffset(4) + 130, t.model);
+            putU32(plan.objects, recordOffset(4) + 130, t.model);
             break;
         }
-    spec.objects[recordOffset(4) + 208] = 5;
-    putText(spec.commander, 21842, "Query");
-    return spec;
+    plan.objects[recordOffset(4) + 208] = 5;
+    putText(plan.commander, 21842, "Query");
+    return plan;
 }
 
 TEST(QuerySavegame, PrintsTheStateAfterTheLoad) {
     TempFolder folder;
-    SaveFileSpec spec = player();
-    spec.badChecksum = true;
-    std::string path = folder.write("cmdr one.sav", buildSaveFile(spec));
+    SaveFilePlan plan = player();
+    plan.badChecksum = true;
+    std::string path = folder.write("cmdr one.sav", buildSaveFile(plan));
     QueryRun run = runQuery("savegame " + shellQuoted(path));
     ASSERT_EQ(run.status, 0) << run.out;
 
@@ -79,7 +79,7 @@ TEST(QuerySavegame, PrintsTheStateAfterTheLoad) {
 
 TEST(QuerySavegame, FilesThatDoNotLoad) {
     TempFolder folder;
-    SaveFileSpec cut = player();
+    SaveFilePlan cut = player();
     cut.packedLength = 50;
     std::string paths[] = {folder.path + "/missing.sav", folder.write("empty.sav", Bytes()),
                            folder.write("cut.sav", buildSaveFile(cut))};
@@ -97,9 +97,9 @@ TEST(QuerySavegame, FilesThatDoNotLoad) {
 
 TEST(QueryReport, ReadableAndExact) {
     TempFolder folder;
-    SaveFileSpec spec = player();
-    putU32(spec.commander, 276, 15);
-    std::string path = folder.write("report.sav", buildSaveFile(spec));
+    SaveFilePlan plan = player();
+    putU32(plan.commander, 276, 15);
+    std::string path = folder.write("report.sav", buildSaveFile(plan));
 
     QueryRun exact = runQuery("report " + shellQuoted(path) + " --exact");
     ASSERT_EQ(exact.status, 0);

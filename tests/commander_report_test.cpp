@@ -53,8 +53,8 @@ SystemId currentSystem() {
 }
 
 // One commander with a bit of everything.
-SaveFileSpec commander() {
-    SaveFileSpec s = newSaveFile();
+SaveFilePlan commander() {
+    SaveFilePlan s = newSaveFile();
     putU32(s.commander, 4, 3330);
     putU32(s.commander, 266, currentSystem());
     putU32(s.commander, 192, Player);
@@ -85,8 +85,8 @@ SaveFileSpec commander() {
 
 class ReportTest : public SaveFolderTest {
   protected:
-    std::string reportOf(const SaveFileSpec& spec) {
-        EXPECT_TRUE(load(spec));
+    std::string reportOf(const SaveFilePlan& plan) {
+        EXPECT_TRUE(load(plan));
         buildCommanderReport(View.page);
         return std::string(View.page.text, View.page.length);
     }
@@ -131,79 +131,79 @@ TEST_F(ReportTest, NoShipBeforeAnyLoad) {
 // A change to the commander and a piece of text the report must then hold.
 struct Variation {
     const char* what;
-    void (*change)(SaveFileSpec& s, size_t ship);
+    void (*change)(SaveFilePlan& s, size_t ship);
     const char* text;
 };
 
 const Variation Variations[] = {
     // Ship type.
-    {"not a ship", [](SaveFileSpec& s, size_t ship) { putU32(s.objects, ship + 126, 1); },
+    {"not a ship", [](SaveFilePlan& s, size_t ship) { putU32(s.objects, ship + 126, 1); },
      " (-2,3), in an unidentified ship, and has"},
-    {"no model", [](SaveFileSpec& s, size_t ship) { putU32(s.objects, ship + 130, 0); },
+    {"no model", [](SaveFilePlan& s, size_t ship) { putU32(s.objects, ship + 130, 0); },
      ", in an unidentified ship,"},
     {"model past the table",
-     [](SaveFileSpec& s, size_t ship) { putU32(s.objects, ship + 130, 466); },
+     [](SaveFilePlan& s, size_t ship) { putU32(s.objects, ship + 130, 466); },
      ", in an unidentified ship,"},
     {"unterminated identification code",
-     [](SaveFileSpec& s, size_t ship) {
+     [](SaveFilePlan& s, size_t ship) {
          std::memset(s.objects.data() + ship + 292, 'Z', 46);
          s.objects[ship + 338] = 'Q'; // the next record's first byte
      },
      "identification code ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ, and"},
     // Whereabouts.
-    {"docked at the parent", [](SaveFileSpec& s, size_t ship) { s.objects[ship + 254] = Parent; },
+    {"docked at the parent", [](SaveFilePlan& s, size_t ship) { s.objects[ship + 254] = Parent; },
      "seen landed on Ardent."},
-    {"landed, docked nowhere", [](SaveFileSpec& s, size_t ship) { s.objects[ship + 254] = 0; },
+    {"landed, docked nowhere", [](SaveFilePlan& s, size_t ship) { s.objects[ship + 254] = 0; },
      "seen landed on Ardent."},
-    {"flying", [](SaveFileSpec& s, size_t ship) { s.objects[ship + 87] = 0; },
+    {"flying", [](SaveFilePlan& s, size_t ship) { s.objects[ship + 87] = 0; },
      "seen flying near Ardent."},
     {"flying without a parent",
-     [](SaveFileSpec& s, size_t ship) { s.objects[ship + 87] = 0, s.objects[ship + 86] = 0; },
+     [](SaveFilePlan& s, size_t ship) { s.objects[ship + 87] = 0, s.objects[ship + 86] = 0; },
      "seen flying near Record Zero."},
-    {"docked past the table", [](SaveFileSpec& s, size_t ship) { s.objects[ship + 254] = 200; },
+    {"docked past the table", [](SaveFilePlan& s, size_t ship) { s.objects[ship + 254] = 200; },
      "seen landed on , Ardent."},
     // Drives.
-    {"no drive", [](SaveFileSpec& s, size_t ship) { s.objects[ship + 208] = 0; },
+    {"no drive", [](SaveFilePlan& s, size_t ship) { s.objects[ship + 208] = 0; },
      "The ship has no drive fitted."},
-    {"interplanetary drive", [](SaveFileSpec& s, size_t ship) { s.objects[ship + 208] = 1; },
+    {"interplanetary drive", [](SaveFilePlan& s, size_t ship) { s.objects[ship + 208] = 1; },
      "The ship has an Interplanetairy drive."},
-    {"quillon drive", [](SaveFileSpec& s, size_t ship) { s.objects[ship + 208] = 14; },
+    {"quillon drive", [](SaveFilePlan& s, size_t ship) { s.objects[ship + 208] = 14; },
      "The ship has a Quillon Class drive."},
-    {"unknown drive", [](SaveFileSpec& s, size_t ship) { s.objects[ship + 208] = 15; },
+    {"unknown drive", [](SaveFilePlan& s, size_t ship) { s.objects[ship + 208] = 15; },
      "The ship has  a hyperdrive of unknown design."},
     // Equipment.
-    {"no equipment", [](SaveFileSpec& s, size_t ship) { putU32(s.objects, ship + 200, 0); },
+    {"no equipment", [](SaveFilePlan& s, size_t ship) { putU32(s.objects, ship + 200, 0); },
      "drive.\rThe ship is armed"},
     {"equipment stored in the low half",
-     [](SaveFileSpec& s, size_t ship) { putU32(s.objects, ship + 200, 0x00000004); },
+     [](SaveFilePlan& s, size_t ship) { putU32(s.objects, ship + 200, 0x00000004); },
      "\rEquipment: Military Camera.\r"},
     {"an unnamed bit",
-     [](SaveFileSpec& s, size_t ship) { putU32(s.objects, ship + 200, 0x00010001); },
+     [](SaveFilePlan& s, size_t ship) { putU32(s.objects, ship + 200, 0x00010001); },
      "\rEquipment: Laser Cooling Booster, .\r"},
-    {"stowmaster", [](SaveFileSpec& s, size_t ship) { putU32(s.objects, ship + 200, 0x00000008); },
+    {"stowmaster", [](SaveFilePlan& s, size_t ship) { putU32(s.objects, ship + 200, 0x00000008); },
      "\rEquipment: \"Stowmaster\" fighter.\r"},
     // Guns.
     {"front and rear of four",
-     [](SaveFileSpec& s, size_t ship) { s.objects[ship + 209] = 4, s.objects[ship + 211] = 213; },
+     [](SaveFilePlan& s, size_t ship) { s.objects[ship + 209] = 4, s.objects[ship + 211] = 213; },
      "\rThe ship is armed with the following:  On its front turret it has a 1MW Pulse Laser. "
      "Its rear turret has a Qethri Laser. It has"},
     {"full capacity",
-     [](SaveFileSpec& s, size_t ship) {
+     [](SaveFilePlan& s, size_t ship) {
          s.objects[ship + 209] = 4;
          s.objects[ship + 211] = 145, s.objects[ship + 212] = 160, s.objects[ship + 213] = 207;
      },
      "\rThe ship is armed to its full capacity.  On its front turret it has a 1MW Pulse Laser. "
      "Its rear turret has a 5MW Pulse Laser. The top turret has a 1MW Beam Laser. The bottom "
      "turret is powered with a Large Plasma Accelerator. It has"},
-    {"unarmed turrets", [](SaveFileSpec& s, size_t ship) { s.objects[ship + 210] = 0; },
+    {"unarmed turrets", [](SaveFilePlan& s, size_t ship) { s.objects[ship + 210] = 0; },
      "drive.\rEquipment: Scanner, Fuel Scoop.\rThough this ship has gun turrets, it is unarmed. It "
      "has the following"},
-    {"no turrets", [](SaveFileSpec& s, size_t ship) { s.objects[ship + 209] = 0; },
+    {"no turrets", [](SaveFilePlan& s, size_t ship) { s.objects[ship + 209] = 0; },
      "Fuel Scoop. It has the following missiles"},
-    {"a gun unknown to the table", [](SaveFileSpec& s, size_t ship) { s.objects[ship + 210] = 1; },
+    {"a gun unknown to the table", [](SaveFilePlan& s, size_t ship) { s.objects[ship + 210] = 1; },
      "\rThe ship is armed with the following:  It has"},
     {"more mountings than the record holds",
-     [](SaveFileSpec& s, size_t ship) {
+     [](SaveFilePlan& s, size_t ship) {
          s.objects[ship + 209] = 9;
          for (int k = 0; k < 4; k++) s.objects[ship + 210 + k] = 136;
          s.objects[ship + 214] = 179; // what a fifth mounting would read
@@ -213,68 +213,68 @@ const Variation Variations[] = {
      "is powered with a 1MW Pulse Laser. It has"},
     // Missiles.
     {"a single missile",
-     [](SaveFileSpec& s, size_t ship) { s.objects[ship + 214] = 0, s.objects[ship + 216] = 193; },
+     [](SaveFilePlan& s, size_t ship) { s.objects[ship + 214] = 0, s.objects[ship + 216] = 193; },
      " It has a single missile: XB74 Proximity Mine\r\rCdr"},
     {"no missiles",
-     [](SaveFileSpec& s, size_t ship) { s.objects[ship + 214] = 0, s.objects[ship + 216] = 0; },
+     [](SaveFilePlan& s, size_t ship) { s.objects[ship + 214] = 0, s.objects[ship + 216] = 0; },
      "Pulse Laser.\r\rCdr"},
     {"a missile unknown to the table",
-     [](SaveFileSpec& s, size_t ship) { s.objects[ship + 223] = 7; },
+     [](SaveFilePlan& s, size_t ship) { s.objects[ship + 223] = 7; },
      "missiles: KL760 Homing Missile; Nuclear Missile; \r\rCdr"},
     // Ranks and ratings.
-    {"federal 1", [](SaveFileSpec& s, size_t) { putU16(s.commander, 416, 1); },
+    {"federal 1", [](SaveFilePlan& s, size_t) { putU16(s.commander, 416, 1); },
      "Cdr Jameson is None in the Federation Army. His"},
-    {"federal 2", [](SaveFileSpec& s, size_t) { putU16(s.commander, 416, 2); },
+    {"federal 2", [](SaveFilePlan& s, size_t) { putU16(s.commander, 416, 2); },
      "is Private in the Federation Army. His"},
-    {"federal 16", [](SaveFileSpec& s, size_t) { putU16(s.commander, 416, 16); },
+    {"federal 16", [](SaveFilePlan& s, size_t) { putU16(s.commander, 416, 16); },
      "is Private in the Federation Army. His"},
-    {"federal 20736", [](SaveFileSpec& s, size_t) { putU16(s.commander, 416, 20736); },
+    {"federal 20736", [](SaveFilePlan& s, size_t) { putU16(s.commander, 416, 20736); },
      "is Rear Admiral in the Federation Army. His"},
-    {"federal 20737", [](SaveFileSpec& s, size_t) { putU16(s.commander, 416, 20737); },
+    {"federal 20737", [](SaveFilePlan& s, size_t) { putU16(s.commander, 416, 20737); },
      "is Admiral in the Federation Army. His"},
-    {"federal and imperial", [](SaveFileSpec& s, size_t) { putU16(s.commander, 420, 65535); },
+    {"federal and imperial", [](SaveFilePlan& s, size_t) { putU16(s.commander, 420, 65535); },
      "is Corporal in the Federation Army, but also suspected to be Prince in the Imperial Navy. "},
     {"imperial only",
-     [](SaveFileSpec& s, size_t) { putU16(s.commander, 416, 0), putU16(s.commander, 420, 82); },
+     [](SaveFilePlan& s, size_t) { putU16(s.commander, 416, 0), putU16(s.commander, 420, 82); },
      "Cdr Jameson is suspected to be Sir in the Imperial Navy. His"},
-    {"unaligned", [](SaveFileSpec& s, size_t) { putU16(s.commander, 416, 0); },
+    {"unaligned", [](SaveFilePlan& s, size_t) { putU16(s.commander, 416, 0); },
      "Cdr Jameson is unaligned with any major military power. His Zentra rating is"},
-    {"harmless", [](SaveFileSpec& s, size_t) { putU32(s.commander, 412, 1023); },
+    {"harmless", [](SaveFilePlan& s, size_t) { putU32(s.commander, 412, 1023); },
      "rating is Harmless.\r"},
-    {"mostly harmless", [](SaveFileSpec& s, size_t) { putU32(s.commander, 412, 1024); },
+    {"mostly harmless", [](SaveFilePlan& s, size_t) { putU32(s.commander, 412, 1024); },
      "rating is Mostly Harmless.\r"},
-    {"deadly", [](SaveFileSpec& s, size_t) { putU32(s.commander, 412, 1535999); },
+    {"deadly", [](SaveFilePlan& s, size_t) { putU32(s.commander, 412, 1535999); },
      "rating is Deadly.\r"},
-    {"zentra", [](SaveFileSpec& s, size_t) { putU32(s.commander, 412, 1536000); },
+    {"zentra", [](SaveFilePlan& s, size_t) { putU32(s.commander, 412, 1536000); },
      "rating is ZENTRA.\r"},
-    {"most points", [](SaveFileSpec& s, size_t) { putU32(s.commander, 412, 0xFFFFFFFF); },
+    {"most points", [](SaveFilePlan& s, size_t) { putU32(s.commander, 412, 0xFFFFFFFF); },
      "rating is ZENTRA.\r"},
     // Money and cargo.
-    {"empty account", [](SaveFileSpec& s, size_t) { putU32(s.commander, 276, 0); },
+    {"empty account", [](SaveFilePlan& s, size_t) { putU32(s.commander, 276, 0); },
      "account holds \xA2"
      "0.0.\r"},
-    {"largest account", [](SaveFileSpec& s, size_t) { putU32(s.commander, 276, 0xFFFFFFFF); },
+    {"largest account", [](SaveFilePlan& s, size_t) { putU32(s.commander, 276, 0xFFFFFFFF); },
      "account holds \xA2"
      "429496729.5.\r"},
     {"no cargo",
-     [](SaveFileSpec& s, size_t) { putU16(s.commander, 308, 0), putU16(s.commander, 372, 0); },
+     [](SaveFilePlan& s, size_t) { putU16(s.commander, 308, 0), putU16(s.commander, 372, 0); },
      "\rLong-range scanning of his ship did not reveal any cargo.\r\rIf you"},
     {"every commodity name",
-     [](SaveFileSpec& s, size_t) {
+     [](SaveFilePlan& s, size_t) {
          for (int k = 0; k < 33; k++)
              putU16(s.commander, 308 + 2 * k, static_cast<uint16_t>(k + 1));
      },
      "*  Water (1t)\r*  Liquid Oxygen (2t)\r*  Grain (3t)\r*  Fruit and Veg. (4t)\r"},
     {"unterminated commander name",
-     [](SaveFileSpec& s, size_t) { std::memset(s.commander.data() + 21842, 'N', 24); },
+     [](SaveFilePlan& s, size_t) { std::memset(s.commander.data() + 21842, 'N', 24); },
      "information on Cdr NNNNNNNNNNNNNNNNNNNNNNNN please contact"},
 };
 
 TEST_F(ReportTest, Sentences) {
     for (const Variation& v : Variations) {
-        SaveFileSpec spec = commander();
-        v.change(spec, recordOffset(Player));
-        std::string report = reportOf(spec);
+        SaveFilePlan plan = commander();
+        v.change(plan, recordOffset(Player));
+        std::string report = reportOf(plan);
         EXPECT_NE(report.find(v.text), std::string::npos)
             << v.what << "\nwanted: " << v.text << "\nreport: " << report;
     }
@@ -283,13 +283,13 @@ TEST_F(ReportTest, Sentences) {
 TEST_F(ReportTest, EveryShipTypeWithItsArticle) {
     for (const ShipType& type : ShipTypes) {
         if (type.model < 1 || type.model > 465) continue;
-        SaveFileSpec spec = commander();
-        putU32(spec.objects, recordOffset(Player) + 130, type.model);
+        SaveFilePlan plan = commander();
+        putU32(plan.objects, recordOffset(Player) + 130, type.model);
         std::string expected = !type.name[0] ? ", in an unidentified ship,"
                                : std::strchr("AEIOUaeiou", type.name[0])
                                    ? std::string(", piloting an ") + type.name + " with"
                                    : std::string(", piloting a ") + type.name + " with";
-        EXPECT_NE(reportOf(spec).find(expected), std::string::npos) << type.model;
+        EXPECT_NE(reportOf(plan).find(expected), std::string::npos) << type.model;
     }
 }
 

@@ -107,12 +107,12 @@ using SaveGameTest = SaveFolderTest;
 // A stretch of the commander block that nothing reads: room to tell loads apart.
 constexpr size_t Mark = 1000;
 
-SaveFileSpec commanderAt(SystemId current, SystemId focus) {
-    SaveFileSpec spec = newSaveFile();
-    putU32(spec.commander, 266, current);
-    putU32(spec.commander, 178, focus);
-    putText(spec.commander, 21842, "Jameson");
-    return spec;
+SaveFilePlan commanderAt(SystemId current, SystemId focus) {
+    SaveFilePlan plan = newSaveFile();
+    putU32(plan.commander, 266, current);
+    putU32(plan.commander, 178, focus);
+    putText(plan.commander, 21842, "Jameson");
+    return plan;
 }
 
 const ShipType* shipWithDivisor() {
@@ -121,22 +121,22 @@ const ShipType* shipWithDivisor() {
     return nullptr;
 }
 
-void putPlayerShip(SaveFileSpec& spec, int slot, int32_t model, uint8_t drive) {
-    putU32(spec.commander, 192, static_cast<uint32_t>(slot));
-    spec.objects[slot] = 0x40;
-    putU32(spec.objects, recordOffset(slot) + 130, static_cast<uint32_t>(model));
-    spec.objects[recordOffset(slot) + 208] = drive;
+void putPlayerShip(SaveFilePlan& plan, int slot, int32_t model, uint8_t drive) {
+    putU32(plan.commander, 192, static_cast<uint32_t>(slot));
+    plan.objects[slot] = 0x40;
+    putU32(plan.objects, recordOffset(slot) + 130, static_cast<uint32_t>(model));
+    plan.objects[recordOffset(slot) + 208] = drive;
 }
 
 TEST_F(SaveGameTest, LoadsTheBlocks) {
-    SaveFileSpec spec = commanderAt(0, 0);
-    for (size_t i = 0; i < spec.objects.size(); i += 7) spec.objects[i] = static_cast<uint8_t>(i);
-    for (size_t i = 0; i < spec.commander.size(); i += 5)
-        spec.commander[i] = static_cast<uint8_t>(i >> 2);
-    ASSERT_TRUE(load(spec));
+    SaveFilePlan plan = commanderAt(0, 0);
+    for (size_t i = 0; i < plan.objects.size(); i += 7) plan.objects[i] = static_cast<uint8_t>(i);
+    for (size_t i = 0; i < plan.commander.size(); i += 5)
+        plan.commander[i] = static_cast<uint8_t>(i >> 2);
+    ASSERT_TRUE(load(plan));
     EXPECT_TRUE(SaveGameCrcOk);
-    EXPECT_EQ(Bytes(ObjectTable, ObjectTable + ObjectTableSize), spec.objects);
-    EXPECT_EQ(Bytes(CommanderBlock, CommanderBlock + CommanderBlockSize), spec.commander);
+    EXPECT_EQ(Bytes(ObjectTable, ObjectTable + ObjectTableSize), plan.objects);
+    EXPECT_EQ(Bytes(CommanderBlock, CommanderBlock + CommanderBlockSize), plan.commander);
     EXPECT_TRUE(memoryRecord().messageBoxes.empty());
 }
 
@@ -156,15 +156,15 @@ TEST_F(SaveGameTest, HeaderShapesAndJunkBeforeTheMarkerLoadTheSameData) {
         {"partial markers overlapping", 2, 2, {1, 0}, "939345934526939345"},
     };
     for (const Case& c : cases) {
-        SaveFileSpec spec = commanderAt(0, 0);
-        putText(spec.commander, Mark, c.what);
-        spec.objects[1000] = 42;
-        spec.firstListLength = c.firstList;
-        spec.secondListLength = c.secondList;
-        spec.groupCounts[2][0] = c.counts[0];
-        spec.groupCounts[4][1] = c.counts[1];
-        spec.beforeMarker = hexBytes(c.junk);
-        ASSERT_TRUE(load(spec)) << c.what;
+        SaveFilePlan plan = commanderAt(0, 0);
+        putText(plan.commander, Mark, c.what);
+        plan.objects[1000] = 42;
+        plan.firstListLength = c.firstList;
+        plan.secondListLength = c.secondList;
+        plan.groupCounts[2][0] = c.counts[0];
+        plan.groupCounts[4][1] = c.counts[1];
+        plan.beforeMarker = hexBytes(c.junk);
+        ASSERT_TRUE(load(plan)) << c.what;
         EXPECT_EQ(ObjectTable[1000], 42) << c.what;
         EXPECT_STREQ(reinterpret_cast<const char*>(CommanderBlock + Mark), c.what);
         EXPECT_TRUE(SaveGameCrcOk) << c.what;
@@ -172,18 +172,18 @@ TEST_F(SaveGameTest, HeaderShapesAndJunkBeforeTheMarkerLoadTheSameData) {
 }
 
 TEST_F(SaveGameTest, OddBlockLoadsWithItsChecksum) {
-    SaveFileSpec spec = commanderAt(0, 0);
-    spec.oddByte = true;
-    ASSERT_TRUE(load(spec));
+    SaveFilePlan plan = commanderAt(0, 0);
+    plan.oddByte = true;
+    ASSERT_TRUE(load(plan));
     EXPECT_TRUE(SaveGameCrcOk);
     EXPECT_TRUE(memoryRecord().messageBoxes.empty());
 }
 
 TEST_F(SaveGameTest, ChecksumMismatchWarnsAndLoadsAnyway) {
-    SaveFileSpec spec = commanderAt(0, 0);
-    spec.badChecksum = true;
-    putText(spec.commander, Mark, "Warned");
-    ASSERT_TRUE(load(spec));
+    SaveFilePlan plan = commanderAt(0, 0);
+    plan.badChecksum = true;
+    putText(plan.commander, Mark, "Warned");
+    ASSERT_TRUE(load(plan));
     EXPECT_FALSE(SaveGameCrcOk);
     ASSERT_EQ(memoryRecord().messageBoxes.size(), 1u);
     EXPECT_EQ(memoryRecord().messageBoxes[0], "Warning: CRC error!");
@@ -221,24 +221,24 @@ LoadedState loadedState() {
 // Damaged files, each next to a good load whose state must survive.
 struct Damage {
     const char* what;
-    void (*apply)(SaveFileSpec& spec);
+    void (*apply)(SaveFilePlan& plan);
 };
 const Damage Damages[] = {
-    {"cut inside the first list", [](SaveFileSpec& s) { s.fileLength = 12; }},
-    {"cut inside a group", [](SaveFileSpec& s) { s.fileLength = 16 + 56 + 6; }},
-    {"cut inside part 4", [](SaveFileSpec& s) { s.fileLength = headerLength(s) - 1; }},
+    {"cut inside the first list", [](SaveFilePlan& s) { s.fileLength = 12; }},
+    {"cut inside a group", [](SaveFilePlan& s) { s.fileLength = 16 + 56 + 6; }},
+    {"cut inside part 4", [](SaveFilePlan& s) { s.fileLength = headerLength(s) - 1; }},
     {"no marker",
-     [](SaveFileSpec& s) {
+     [](SaveFilePlan& s) {
          s.beforeMarker = hexBytes("9345269345");
          s.fileLength = headerLength(s) + s.beforeMarker.size();
      }},
-    {"marker cut short", [](SaveFileSpec& s) { s.fileLength = headerLength(s) + 3; }},
-    {"data block without packed data", [](SaveFileSpec& s) { s.fileLength = headerLength(s) + 4; }},
-    {"packed data ending in the objects", [](SaveFileSpec& s) { s.packedLength = 100; }},
+    {"marker cut short", [](SaveFilePlan& s) { s.fileLength = headerLength(s) + 3; }},
+    {"data block without packed data", [](SaveFilePlan& s) { s.fileLength = headerLength(s) + 4; }},
+    {"packed data ending in the objects", [](SaveFilePlan& s) { s.packedLength = 100; }},
     {"packed data ending in the raw blocks",
-     [](SaveFileSpec& s) { s.packedLength = packZeroRuns(s.objects).size() + 100; }},
+     [](SaveFilePlan& s) { s.packedLength = packZeroRuns(s.objects).size() + 100; }},
     {"packed data ending in the last block",
-     [](SaveFileSpec& s) {
+     [](SaveFilePlan& s) {
          // The fifth block, all zeros, packs as 00 50: its count byte is missing.
          s.packedLength =
              packZeroRuns(s.objects).size() + 256 + 64 + packZeroRuns(s.commander).size() + 1;
@@ -248,19 +248,19 @@ const Damage Damages[] = {
 TEST_F(SaveGameTest, DamagedFilesChangeNothing) {
     const ShipType* type = shipWithDivisor();
     ASSERT_NE(type, nullptr);
-    SaveFileSpec good = commanderAt(makeSystemId(HomeSectorX, HomeSectorY, 0), 0);
+    SaveFilePlan good = commanderAt(makeSystemId(HomeSectorX, HomeSectorY, 0), 0);
     putPlayerShip(good, 3, type->model, 4);
     good.objects[500] = 0x77;
     ASSERT_TRUE(load(good, "good.sav"));
     LoadedState before = loadedState();
 
     for (const Damage& d : Damages) {
-        SaveFileSpec spec = commanderAt(makeSystemId(HomeSectorX + 1, HomeSectorY, 0), 0);
-        putPlayerShip(spec, 9, type->model, 2);
-        d.apply(spec);
+        SaveFilePlan plan = commanderAt(makeSystemId(HomeSectorX + 1, HomeSectorY, 0), 0);
+        putPlayerShip(plan, 9, type->model, 2);
+        d.apply(plan);
         memoryReset();
         platformSetTitle(before.title.c_str());
-        EXPECT_FALSE(load(spec, "damaged.sav")) << d.what;
+        EXPECT_FALSE(load(plan, "damaged.sav")) << d.what;
         EXPECT_TRUE(loadedState() == before) << d.what;
     }
 }
@@ -279,9 +279,9 @@ TEST_F(SaveGameTest, GroupSizesDoNotWrap) {
 TEST_F(SaveGameTest, FailedFirstLoadLeavesNoShip) {
     uint8_t* kept = CommanderBlock;
     CommanderBlock = nullptr;
-    SaveFileSpec spec = commanderAt(0, 0);
-    spec.packedLength = 10;
-    EXPECT_FALSE(load(spec));
+    SaveFilePlan plan = commanderAt(0, 0);
+    plan.packedLength = 10;
+    EXPECT_FALSE(load(plan));
     EXPECT_EQ(CommanderBlock, nullptr);
     EXPECT_EQ(loadedMapFocus(), 0u);
     CommanderBlock = kept;
@@ -400,12 +400,12 @@ TEST_F(SaveGameTest, RangeComesFromTheDriveAndTheShipType) {
         {"player past the table", 115, type->model, 4, 0, -1, 0},
     };
     for (const Case& c : cases) {
-        SaveFileSpec spec = commanderAt(0, 0);
-        putPlayerShip(spec, c.slot < 115 ? c.slot : 114, c.model, c.drive);
-        putU32(spec.commander, 192, static_cast<uint32_t>(c.slot));
-        putU32(spec.objects, recordOffset(c.slot < 115 ? c.slot : 114) + 126, c.word126);
+        SaveFilePlan plan = commanderAt(0, 0);
+        putPlayerShip(plan, c.slot < 115 ? c.slot : 114, c.model, c.drive);
+        putU32(plan.commander, 192, static_cast<uint32_t>(c.slot));
+        putU32(plan.objects, recordOffset(c.slot < 115 ? c.slot : 114) + 126, c.word126);
         orbitFocus = 99;
-        ASSERT_TRUE(load(spec)) << c.what;
+        ASSERT_TRUE(load(plan)) << c.what;
         EXPECT_EQ(View.hyperspaceRange, c.range) << c.what;
         EXPECT_EQ(orbitFocus, c.focus) << c.what;
     }

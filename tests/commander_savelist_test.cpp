@@ -71,9 +71,9 @@ class SaveListTest : public SaveFolderTest {
   protected:
     // A save file whose last-write time is the given file time.
     void addFile(const char* name, uint64_t fileTime) {
-        SaveFileSpec spec = newSaveFile();
-        putText(spec.commander, 21842, name);
-        std::string path = folder.write(name, buildSaveFile(spec));
+        SaveFilePlan plan = newSaveFile();
+        putText(plan.commander, 21842, name);
+        std::string path = folder.write(name, buildSaveFile(plan));
         uint64_t ticks = fileTime - UnixEpoch;
         timespec times[2];
         times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(ticks / TicksPerSecond);

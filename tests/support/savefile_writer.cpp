@@ -32,11 +32,11 @@ void appendEntryList(Bytes& out, int length) {
     appendU32(out, 0);
 }
 
-Bytes header(const SaveFileSpec& spec) {
+Bytes header(const SaveFilePlan& plan) {
     Bytes out;
-    appendEntryList(out, spec.firstListLength);
-    appendEntryList(out, spec.secondListLength);
-    for (const auto& counts : spec.groupCounts) {
+    appendEntryList(out, plan.firstListLength);
+    appendEntryList(out, plan.secondListLength);
+    for (const auto& counts : plan.groupCounts) {
         appendFilled(out, 56, 0x11);
         appendU32(out, counts[0]);
         appendU32(out, counts[1]);
@@ -48,18 +48,18 @@ Bytes header(const SaveFileSpec& spec) {
 
 } // namespace
 
-SaveFileSpec newSaveFile() {
-    SaveFileSpec spec;
-    spec.objects.assign(ObjectTableSize, 0);
-    spec.second.assign(256, 0);
-    spec.third.assign(64, 0);
-    spec.commander.assign(CommanderBlockSize, 0);
-    spec.fifth.assign(81, 0);
-    return spec;
+SaveFilePlan newSaveFile() {
+    SaveFilePlan plan;
+    plan.objects.assign(ObjectTableSize, 0);
+    plan.second.assign(256, 0);
+    plan.third.assign(64, 0);
+    plan.commander.assign(CommanderBlockSize, 0);
+    plan.fifth.assign(81, 0);
+    return plan;
 }
 
-size_t headerLength(const SaveFileSpec& spec) {
-    return header(spec).size();
+size_t headerLength(const SaveFilePlan& plan) {
+    return header(plan).size();
 }
 
 uint32_t scrambleBlock(uint8_t* data, size_t length) {
@@ -85,16 +85,16 @@ Bytes packZeroRuns(const Bytes& data) {
     return out;
 }
 
-Bytes buildSaveFile(const SaveFileSpec& spec) {
-    Bytes packed = packZeroRuns(spec.objects);
-    packed.insert(packed.end(), spec.second.begin(), spec.second.end());
-    packed.insert(packed.end(), spec.third.begin(), spec.third.end());
-    Bytes commander = packZeroRuns(spec.commander);
+Bytes buildSaveFile(const SaveFilePlan& plan) {
+    Bytes packed = packZeroRuns(plan.objects);
+    packed.insert(packed.end(), plan.second.begin(), plan.second.end());
+    packed.insert(packed.end(), plan.third.begin(), plan.third.end());
+    Bytes commander = packZeroRuns(plan.commander);
     packed.insert(packed.end(), commander.begin(), commander.end());
-    Bytes fifth = packZeroRuns(spec.fifth);
+    Bytes fifth = packZeroRuns(plan.fifth);
     packed.insert(packed.end(), fifth.begin(), fifth.end());
-    if (spec.packedLength < packed.size()) packed.resize(spec.packedLength);
-    if (spec.oddByte) packed.push_back(0x5A);
+    if (plan.packedLength < packed.size()) packed.resize(plan.packedLength);
+    if (plan.oddByte) packed.push_back(0x5A);
 
     // The marker must come out of the scrambling as itself: its plain words are what
     // unscrambling the marker gives.
@@ -102,13 +102,13 @@ Bytes buildSaveFile(const SaveFileSpec& spec) {
     unscrambleBlock(block.data(), 4);
     block.insert(block.end(), packed.begin(), packed.end());
     uint32_t checksum = scrambleBlock(block.data(), block.size());
-    if (spec.badChecksum) checksum ^= 1;
+    if (plan.badChecksum) checksum ^= 1;
 
-    Bytes file = header(spec);
-    file.insert(file.end(), spec.beforeMarker.begin(), spec.beforeMarker.end());
+    Bytes file = header(plan);
+    file.insert(file.end(), plan.beforeMarker.begin(), plan.beforeMarker.end());
     file.insert(file.end(), block.begin(), block.end());
     appendU32(file, checksum);
-    if (spec.fileLength < file.size()) file.resize(spec.fileLength);
+    if (plan.fileLength < file.size()) file.resize(plan.fileLength);
     return file;
 }
 

@@ -9,7 +9,7 @@
 
 typedef std::vector<uint8_t> Bytes;
 
-struct SaveFileSpec {
+struct SaveFilePlan {
     // The five blocks as they are unpacked (sized and zeroed by newSaveFile).
     Bytes objects, second, third, commander, fifth;
 
@@ -26,11 +26,11 @@ struct SaveFileSpec {
     size_t fileLength = SIZE_MAX;   // cut the whole file to this many bytes
 };
 
-SaveFileSpec newSaveFile();
-Bytes buildSaveFile(const SaveFileSpec& spec);
+SaveFilePlan newSaveFile();
+Bytes buildSaveFile(const SaveFilePlan& plan);
 
-// Where the header ends (where beforeMarker starts) in a file built from spec.
-size_t headerLength(const SaveFileSpec& spec);
+// Where the header ends (where beforeMarker starts) in a file built from plan.
+size_t headerLength(const SaveFilePlan& plan);
 
 // The inverse of unscrambleBlock: scrambles in place, returns the same checksum.
 uint32_t scrambleBlock(uint8_t* data, size_t length);

@@ -25,8 +25,8 @@ class SaveFolderTest : public ::testing::Test {
     }
 
     // Writes the file into the folder and loads it by its full path.
-    bool load(const SaveFileSpec& spec, const char* name = "game.sav") {
-        return loadSaveGameFile(folder.write(name, buildSaveFile(spec)).c_str());
+    bool load(const SaveFilePlan& plan, const char* name = "game.sav") {
+        return loadSaveGameFile(folder.write(name, buildSaveFile(plan)).c_str());
     }
 
     TempFolder folder;
