@@ -22,5 +22,8 @@ bool dispatchPendingMessages(int* exitCode);
 int32_t windowProcedure(const WindowMessage& message);
 void composeFrame();
 
+// The code of the hotspot under the mouse (AND 0xFFF), or -1.
+int32_t currentHoverCode();
+
 extern uint8_t applicationActive;
 extern uint8_t timerTicked;
