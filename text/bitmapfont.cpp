@@ -1,5 +1,6 @@
 // The built-in bitmap font: every font pixel is a 2 x 2 block of screen pixels.
 #include "gfx/framebuffer.h"
+#include "gfx/pixelmath.h"
 #include "text/fonts.h"
 #include "text/text.h"
 
@@ -79,7 +80,7 @@ int32_t measureBitmapText(const char* text) {
             line += glyphWidth(*p);
         }
     }
-    return clampToInt32(2 * widest);
+    return saturateToInt32(2 * widest);
 }
 
 int32_t drawBitmapGlyph(int32_t x, int32_t y, int32_t code, int32_t colour) {
@@ -87,7 +88,7 @@ int32_t drawBitmapGlyph(int32_t x, int32_t y, int32_t code, int32_t colour) {
 }
 
 int32_t drawBitmapText(int32_t x, int32_t y, const char* text, int32_t colour) {
-    return clampToInt32(drawTextAt(x, y, text, colour));
+    return saturateToInt32(drawTextAt(x, y, text, colour));
 }
 
 int32_t drawBitmapTextShadowed(int32_t x, int32_t y, const char* text, int32_t colour) {

@@ -186,24 +186,3 @@ GlyphCacheEntry* cachedGlyph(CachedFont font, unsigned char code, bool* renderFa
     return entry;
 }
 
-// ---- Shared helpers --------------------------------------------------------------------------
-
-WritableArea frameArea() {
-    if (!frameReady()) return {0, 0, 0, 0};
-    return {0, Frame.width, 0, Frame.height};
-}
-
-WritableArea clipArea() {
-    WritableArea area = frameArea();
-    if (Frame.clipLeft > area.left) area.left = Frame.clipLeft;
-    if (Frame.clipRight < area.right) area.right = Frame.clipRight;
-    if (Frame.clipTop > area.top) area.top = Frame.clipTop;
-    if (Frame.clipBottom < area.bottom) area.bottom = Frame.clipBottom;
-    return area;
-}
-
-int32_t clampToInt32(int64_t value) {
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}

@@ -45,14 +45,3 @@ struct RenderedGlyph {
 // Looks up, loads (light hinting) and renders the glyph of a byte. False when the face has no
 // glyph for it or FreeType failed. The result stays valid until the next call.
 bool renderGlyph(FT_Face face, unsigned char code, RenderedGlyph* out);
-
-// The part of the frame that text may write: the clip rectangle within the frame's pixels
-// (right and bottom exclusive). Empty when there is no pixel store.
-struct WritableArea {
-    int64_t left, right, top, bottom;
-};
-WritableArea clipArea();  // the clip rectangle, held inside the frame
-WritableArea frameArea(); // the whole frame
-
-// Results that can run past the 32-bit range with extreme positions are held at its ends.
-int32_t clampToInt32(int64_t value);

@@ -1,6 +1,7 @@
 // Running text in PlainFont: word-wrapped into a column, brightening the 176..207 page ramp.
 // Line breaks (13 or 10, two in a row for a paragraph), tabs and level escapes (3, n) shape it.
 #include "gfx/framebuffer.h"
+#include "gfx/pixelmath.h"
 #include "text/fonts.h"
 #include "text/text.h"
 
@@ -37,7 +38,7 @@ int64_t nextTabStop(int64_t pen) {
 // coverage, weighted by the level, is OR-ed into the pixel's position on the page ramp.
 void drawPlainRun(int64_t x, int64_t y, int64_t bandTop, int64_t bandBottom, int64_t count,
                   const unsigned char* characters, int32_t level) {
-    WritableArea area = clipArea();
+    DrawArea area = clipDrawArea();
     int64_t top = bandTop > area.top ? bandTop : area.top;
     int64_t bottom = bandBottom < area.bottom ? bandBottom : area.bottom;
     int64_t pen = x * 64;
@@ -105,7 +106,7 @@ int32_t countPlainTextLines(int32_t width, const char* text) {
         pen += plainAdvance(s[i]);
         i++;
     }
-    return clampToInt32(lines + 1);
+    return saturateToInt32(lines + 1);
 }
 
 int32_t drawPlainTextBox(int32_t left, int32_t top, int32_t bandTop, int32_t right,
@@ -115,10 +116,10 @@ int32_t drawPlainTextBox(int32_t left, int32_t top, int32_t bandTop, int32_t rig
     if (!fontLoaded(PlainFont.fileName)) {
         // The bitmap font is drawn light, as drawText draws colour 0, so that it reads on the
         // dark page.
-        drawBitmapTextShadowed(left, clampToInt32(top + lineHeight - 16), text, 15);
-        return clampToInt32(top + lineHeight);
+        drawBitmapTextShadowed(left, saturateToInt32(top + lineHeight - 16), text, 15);
+        return saturateToInt32(top + lineHeight);
     }
-    if (!text) return clampToInt32(top + lineHeight);
+    if (!text) return saturateToInt32(top + lineHeight);
     const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
     const int64_t bandBottom = static_cast<int64_t>(bandTop) + bandHeight;
     const int64_t limit = (static_cast<int64_t>(right) - left) * 64;
@@ -143,12 +144,12 @@ int32_t drawPlainTextBox(int32_t left, int32_t top, int32_t bandTop, int32_t rig
         } else if (isLineBreak(c)) {
             flush(i);
             runStart = ++i;
-            if (baseline + scroll > bandBottom) return clampToInt32(baseline + scroll);
+            if (baseline + scroll > bandBottom) return saturateToInt32(baseline + scroll);
             baseline += lineStep;
             pen = 0;
             runX = left;
             if (isLineBreak(s[i])) {
-                if (baseline + scroll > Frame.height) return clampToInt32(baseline + scroll);
+                if (baseline + scroll > Frame.height) return saturateToInt32(baseline + scroll);
                 baseline += size >> 7;
                 runStart = ++i;
             }
@@ -165,10 +166,10 @@ int32_t drawPlainTextBox(int32_t left, int32_t top, int32_t bandTop, int32_t rig
                     // after line until it passes the band bottom, so go there at once.
                     if (baseline + scroll <= bandBottom)
                         baseline += ((bandBottom - scroll - baseline) / lineStep + 1) * lineStep;
-                    return clampToInt32(baseline + scroll);
+                    return saturateToInt32(baseline + scroll);
                 }
                 wrappedRun = i = runStart;
-                if (baseline + scroll > bandBottom) return clampToInt32(baseline + scroll);
+                if (baseline + scroll > bandBottom) return saturateToInt32(baseline + scroll);
                 baseline += lineStep;
                 pen = 0;
                 runX = left;
@@ -178,5 +179,5 @@ int32_t drawPlainTextBox(int32_t left, int32_t top, int32_t bandTop, int32_t rig
         }
     }
     flush(i);
-    return clampToInt32(baseline);
+    return saturateToInt32(baseline);
 }

@@ -2,6 +2,7 @@
 // TextFont and PlainFont text. Each falls back to the bitmap font when its font is not loaded.
 #include "text/text.h"
 #include "gfx/framebuffer.h"
+#include "gfx/pixelmath.h"
 #include "text/fonts.h"
 
 #include <cstdlib>
@@ -28,7 +29,7 @@ int64_t sumAdvances(CachedFont font, const char* text) {
 // coverage in the colour, the fringe in the edge colour; colour 0 writes grey-ramp shades.
 void blitTextGlyph(const GlyphCacheEntry& glyph, int64_t x, int64_t y, int32_t colour,
                    int32_t edgeColour) {
-    WritableArea area = clipArea();
+    DrawArea area = clipDrawArea();
     for (int32_t r = 0; r < glyph.rows; r++) {
         int64_t sy = y + r;
         if (sy < area.top) continue;
@@ -70,7 +71,7 @@ bool growScratch(Scratch& scratch, size_t needed) {
 // frame. False when no scratch memory was left.
 bool blitBigGlyph(const RenderedGlyph& glyph, int64_t x, int64_t y, int32_t colour,
                   int32_t edgeColour, Scratch& scratch) {
-    WritableArea area = frameArea();
+    DrawArea area = drawAreaInFrame(0, 0, Frame.width, Frame.height);
     int64_t left = x > area.left ? x : area.left;
     int64_t right = x + glyph.width < area.right ? x + glyph.width : area.right;
     int64_t top = y > area.top ? y : area.top;
@@ -108,18 +109,18 @@ constexpr int32_t BitmapAscent = 16;
 int32_t measureText(const char* text) {
     if (!fontLoaded(TextFont.fileName)) return measureBitmapText(text);
     if (!text) return 0;
-    return clampToInt32((sumAdvances(CachedTextFont, text) + 32) >> 6);
+    return saturateToInt32((sumAdvances(CachedTextFont, text) + 32) >> 6);
 }
 
 int32_t measurePlainText(const char* text) {
     if (!fontLoaded(PlainFont.fileName)) return measureBitmapText(text);
     if (!text) return 0;
-    return clampToInt32((sumAdvances(CachedPlainFont, text) + 63) >> 6);
+    return saturateToInt32((sumAdvances(CachedPlainFont, text) + 63) >> 6);
 }
 
 void drawText(int32_t x, int32_t y, const char* text, int32_t colour, int32_t edgeColour) {
     if (!fontLoaded(TextFont.fileName)) {
-        drawBitmapTextShadowed(x, clampToInt32(static_cast<int64_t>(y) - BitmapAscent), text,
+        drawBitmapTextShadowed(x, saturateToInt32(static_cast<int64_t>(y) - BitmapAscent), text,
                                colour == 0 ? 15 : colour);
         return;
     }
@@ -144,8 +145,8 @@ void drawText(int32_t x, int32_t y, const char* text, int32_t colour, int32_t ed
 
 int32_t drawBigText(int32_t x, int32_t y, const char* text, int32_t colour, int32_t edgeColour) {
     if (!fontLoaded(BigFont.fileName) || !BigFace)
-        return drawBitmapTextShadowed(x, clampToInt32(static_cast<int64_t>(y) - BitmapAscent), text,
-                                      15);
+        return drawBitmapTextShadowed(x, saturateToInt32(static_cast<int64_t>(y) - BitmapAscent),
+                                      text, 15);
     int64_t pen = static_cast<int64_t>(x) * 64;
     int64_t lastColumn = x;
     Scratch scratch = {nullptr, 0};
@@ -163,5 +164,5 @@ int32_t drawBigText(int32_t x, int32_t y, const char* text, int32_t colour, int3
         pen += glyph.advance;
     }
     std::free(scratch.bytes);
-    return clampToInt32((pen + 31) >> 6);
+    return saturateToInt32((pen + 31) >> 6);
 }
