@@ -185,4 +185,3 @@ GlyphCacheEntry* cachedGlyph(CachedFont font, unsigned char code, bool* renderFa
     }
     return entry;
 }
-
