@@ -716,3 +716,13 @@ int32_t windowProcedure(const WindowMessage& m) {
 int32_t currentHoverCode() {
     return hoverCode;
 }
+
+void resetInputState() {
+    clearHeldArrows();
+    dragging = dragScrolls = 0;
+    lastMouseX = lastMouseY = 0;
+    hoverCode = -1;
+    Entry = EntryLine{};
+    Flight = FlyTo{};
+    orbitViewShowsGenerated = false;
+}
