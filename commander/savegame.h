@@ -76,6 +76,13 @@ struct CalendarTime {
     int32_t year, month, day, hour, minute, second;
 };
 bool fileTimeToCalendar(uint64_t fileTime, CalendarTime* out);
+// A listed file's date text: "29-Apr-2005 14:05", "???" for a month outside 1..12, "?" when
+// time is null (the conversion failed).
+void formatDateText(const CalendarTime* time, char out[24]);
+
+// The system the star map was centred on by the last load: the saved focus, or the current
+// system when the file names none. 0 before any load.
+uint32_t loadedMapFocus();
 
 // The window title after a load.
 extern const char* const ProgramTitle; // "Vantor Orbwick [Apr 29 2005]"
