@@ -25,24 +25,31 @@ int32_t relativeY() {
     return View.sectorY - HomeSectorY;
 }
 
-void drawPrompt(PageText& line) {
-    if (cursorShown()) appendChar(line, '_');
+void drawPrompt(const PageText& line) {
     drawText(2, Frame.height - (3 * TextFont.size) / 2, line.text, 0, 0);
 }
 
-void drawEntryPrompt() {
-    static PageText line;
-    fillRect(0, Frame.height - 20, Frame.width, 20, 0);
+void appendCursor(PageText& line) {
+    if (cursorShown()) appendChar(line, '_');
+}
+
+void appendDistance(PageText& text, int32_t d) {
+    appendFormat(text, "%d.%02d light years", d / 100, d % 100);
+    if (View.hyperspaceRange >= 0 && View.hyperspaceRange < d) appendText(text, " (Out of range)");
+}
+
+} // namespace
+
+void entryPromptText(PageText& line) {
     const char* prompt = Entry.kind == EntryRange       ? "Enter current hyperspace range: "
                          : Entry.kind == EntryNewSector ? "New Sector: "
                                                         : "Find: ";
     clearPage(line);
     appendFormat(line, "Sector: %d,%d\r%s%s", relativeX(), relativeY(), prompt, Entry.text);
-    drawPrompt(line);
+    appendCursor(line);
 }
 
-void drawFlightMessage() {
-    static PageText line;
+void flightMessageText(PageText& line) {
     clearPage(line);
     appendFormat(line, "Sector: %d,%d\r", relativeX(), relativeY());
     if (Flight.wander) {
@@ -53,16 +60,10 @@ void drawFlightMessage() {
     } else {
         appendFormat(line, "Scanning for %s", Entry.text);
     }
-    drawPrompt(line);
+    appendCursor(line);
 }
 
-void appendDistance(PageText& text, int32_t d) {
-    appendFormat(text, "%d.%02d light years", d / 100, d % 100);
-    if (View.hyperspaceRange >= 0 && View.hyperspaceRange < d) appendText(text, " (Out of range)");
-}
-
-// The centred star's name, distance, kind and one-line description.
-void starInformation(const StarRecord& star, SystemId id, PageText& text) {
+void starInformationText(const StarRecord& star, SystemId id, PageText& text) {
     char name[20], centreName[20];
     starName(View.sectorX, View.sectorY, star.index, name);
     clearPage(text);
@@ -90,6 +91,8 @@ void starInformation(const StarRecord& star, SystemId id, PageText& text) {
     }
 }
 
+namespace {
+
 // The box darkens the map under it onto the page ramp, so the stars show through.
 void drawInformationBox(const char* text) {
     int32_t w = Frame.width, h = Frame.height, ps = PlainFont.size >> 6;
@@ -113,15 +116,19 @@ void drawInformationBox(const char* text) {
 void drawStarMapScreen() {
     int32_t v = drawStarMap();
     int32_t h = Frame.height, ts = TextFont.size;
+    static PageText line;
     if (Entry.active) {
-        drawEntryPrompt();
+        fillRect(0, Frame.height - 20, Frame.width, 20, 0);
+        entryPromptText(line);
+        drawPrompt(line);
         return;
     }
     SystemId centred = 0;
     if (v >= 0) centred = makeSystemId(View.sectorX, View.sectorY, CurrentSectorList[v].index);
     if (Flight.active) {
         View.centredStar = v >= 0 ? static_cast<int32_t>(centred) : NoSystem;
-        drawFlightMessage();
+        flightMessageText(line);
+        drawPrompt(line);
         return;
     }
     if (v < 0) {
@@ -138,7 +145,6 @@ void drawStarMapScreen() {
         centredStarScreen.x != -1)
         drawPatternLine(centredStarScreen.x, centredStarScreen.y, tradeCentreScreen.x,
                         tradeCentreScreen.y, 0x9999, 126);
-    static PageText info;
-    starInformation(CurrentSectorList[v], centred, info);
-    drawInformationBox(info.text);
+    starInformationText(CurrentSectorList[v], centred, line);
+    drawInformationBox(line.text);
 }
