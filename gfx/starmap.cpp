@@ -18,6 +18,7 @@
 #include <initializer_list>
 
 ScreenPoint tradeCentreScreen, centredStarScreen;
+int32_t mapSectorsDrawn;
 
 namespace {
 
@@ -269,6 +270,7 @@ int32_t distanceFromTradeCentre(int32_t x, int32_t y, int32_t z) {
 
 int32_t drawMapSector(int32_t i, int32_t j, int32_t ox, int32_t oy, int32_t distance, int32_t sx0,
                       int32_t sy0) {
+    mapSectorsDrawn++;
     MapSector m = {static_cast<uint32_t>(sx0 + i),
                    static_cast<uint32_t>(sy0 + j),
                    256 * i + ox,
@@ -318,6 +320,7 @@ int32_t drawStarMap() {
     ny = (ny + 1) >> 1;
     tradeCentreScreen.x = -1;
     centredStarScreen.x = -1;
+    mapSectorsDrawn = 0;
     int32_t ox = View.offsetX, oy = View.offsetY, sx = View.sectorX, sy = View.sectorY;
     for (int32_t i = nx; i >= 0; i--) {
         for (int32_t j = ny; j >= 1; j--) drawMapSector(i, j, ox, oy, d, sx, sy);
