@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -24,6 +25,10 @@ const Golden Frames[] = {
     {"planets-sol", "key 2\ntick 20\nkey p"},
     {"overview", "key 2\nkey m\ntick 20"},
 };
+
+void PrintTo(const Golden& g, std::ostream* out) {
+    *out << g.name;
+}
 
 std::string goldenPath(const char* name) {
     return std::string(VANTOR_SOURCE_DIR) + "/tests/golden/" + name + ".png";
