@@ -19,6 +19,8 @@ bool startUp() {
     resetBodyTree();
     if (!platformCreateWindow(640, 480, WindowTitle)) return false;
     buildPalette();
+    resetFontSettings();
+    SaveGameDirectory[0] = 0;
     loadConfiguration();
     initFonts();
     completePalette();
@@ -26,6 +28,7 @@ bool startUp() {
     resetInputState();
     platformStartTimer(TimerId, 20);
     tickCount = 0;
+    timerTicked = 0;
     platformAcceptDroppedFiles();
     applicationActive = 1;
     resetViewState();

@@ -2,6 +2,7 @@
 // the layout a loaded save game provides, filled from the top slot downwards.
 #include "commander/savegame.h"
 #include "galaxy/planetpage.h"
+#include "model/orbitview.h"
 
 #include <cstring>
 
@@ -31,6 +32,16 @@ void fillRecord(uint8_t* record, const Body& body, int32_t slot) {
     record[203] = body.depthFlags;
     writeU16(record + 204, body.retrograde);
     std::memcpy(record + 292, body.name, strnlen(body.name, sizeof body.name - 1));
+    // A generated system has no moment of its own, so each body is put where the view draws it:
+    // on its orbit about its parent, in the middle of the orbit's gap.
+    if (body.parent != 0) {
+        int32_t at[3];
+        orbitPoint(OrbitGapPoint, orbitRadiusOf(record), readU16(record + 192),
+                   readU16(record + 198), at);
+        writeU32(record + 66, static_cast<uint32_t>(at[0]));
+        writeU32(record + 74, static_cast<uint32_t>(at[1]));
+        writeU32(record + 82, static_cast<uint32_t>(at[2]));
+    }
 }
 
 } // namespace

@@ -119,12 +119,6 @@ bool closeTo(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t distance) {
     return std::abs(ax - bx) < distance && std::abs(ay - by) < distance;
 }
 
-uint32_t orbitRadius(const uint8_t* record) {
-    int32_t exponent = static_cast<int16_t>(readU16(record + OrbitSizeField + 2)) - 25;
-    if (exponent < -16) return 0; // below one unit
-    return unpackScaled16(readU16(record + OrbitSizeField), static_cast<int16_t>(exponent));
-}
-
 struct LabelColours {
     int32_t text, edge;
 };
@@ -200,7 +194,7 @@ void drawEntry(const DrawEntry& e, int32_t p, int32_t n, int32_t player, const i
             }
             int32_t centre[3];
             absolutePosition(parent, centre);
-            drawOrbit(centre, orbitRadius(record), readU16(record + OrbitAngleAField),
+            drawOrbit(centre, orbitRadiusOf(record), readU16(record + OrbitAngleAField),
                       readU16(record + OrbitAngleBField));
         }
     }
@@ -248,23 +242,34 @@ void drawOrbitView(int32_t player) {
     resetClip();
 }
 
+uint32_t orbitRadiusOf(const uint8_t* record) {
+    int32_t exponent = static_cast<int16_t>(readU16(record + OrbitSizeField + 2)) - 25;
+    if (exponent < -16) return 0; // below one unit
+    return unpackScaled16(readU16(record + OrbitSizeField), static_cast<int16_t>(exponent));
+}
+
+void orbitPoint(const int32_t local[3], uint32_t radius, uint16_t angleA, uint16_t angleB,
+                int32_t out[3]) {
+    const int32_t roll = View3D.rollAngle, pitch = View3D.pitchAngle, yaw = View3D.yawAngle;
+    int32_t scale = static_cast<int32_t>(radius >> 8), point[3], tilted[3];
+    for (int c = 0; c < 3; c++) point[c] = (local[c] * scale) >> 5;
+    View3D.rollAngle = 0, View3D.pitchAngle = 0, View3D.yawAngle = -90 * angleA / 16384;
+    rotatePoint(point, tilted, nullptr);
+    View3D.rollAngle = -90 * angleB / 16384, View3D.yawAngle = 0;
+    rotatePoint(tilted, out, nullptr);
+    View3D.rollAngle = roll, View3D.pitchAngle = pitch, View3D.yawAngle = yaw;
+}
+
 void drawOrbit(const int32_t centre[3], uint32_t radius, uint16_t angleA, uint16_t angleB) {
     if (radius < 256 || radius / View3D.viewDepth > 16384.0) return;
-    const int32_t roll = View3D.rollAngle, pitch = View3D.pitchAngle, yaw = View3D.yawAngle;
-    int32_t scale = static_cast<int32_t>(radius >> 8);
     int32_t px[10], py[10];
     bool shown[10];
     for (int k = 0; k < 10; k++) {
-        int32_t point[3], tilted[3], turned[3];
-        for (int c = 0; c < 3; c++) point[c] = (OrbitCircleTable[k][c] * scale) >> 5;
-        View3D.rollAngle = 0, View3D.pitchAngle = 0, View3D.yawAngle = -90 * angleA / 16384;
-        rotatePoint(point, tilted, nullptr);
-        View3D.rollAngle = -90 * angleB / 16384, View3D.yawAngle = 0;
-        rotatePoint(tilted, turned, nullptr);
+        int32_t point[3], turned[3];
+        orbitPoint(OrbitCircleTable[k], radius, angleA, angleB, turned);
         for (int c = 0; c < 3; c++)
             turned[c] = static_cast<int32_t>(static_cast<uint32_t>(turned[c]) +
                                              static_cast<uint32_t>(centre[c]));
-        View3D.rollAngle = roll, View3D.pitchAngle = pitch, View3D.yawAngle = yaw;
         rotatePoint(turned, point, orbitViewCentre);
         shown[k] = projectPoint(point[0], point[1], point[2], &px[k], &py[k]) != 0;
     }

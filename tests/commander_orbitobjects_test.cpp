@@ -1,10 +1,13 @@
 // A generated system as orbit-view objects: slots from the top down, the record fields, the
 // generated time stamp.
 #include "commander/savegame.h"
+#include "galaxy/handmade.h"
 #include "galaxy/planetpage.h"
+#include "model/orbitview.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -88,3 +91,25 @@ TEST(OrbitObjects, NoBodies) {
 }
 
 } // namespace
+
+// A generated system has no moment of its own: each body is placed where its orbit is drawn, on
+// the circle of radius / 128 about its parent, in the middle of the orbit's gap.
+TEST(OrbitObjects, BodiesSitOnTheirDrawnOrbits) {
+    buildHandMadeStore();
+    SystemBodies bodies;
+    int32_t count = generateSystem(bodies, makeSystemId(HomeSectorX, HomeSectorY, 0));
+    ASSERT_GT(count, 3);
+    buildOrbitObjects(bodies);
+    for (int32_t i = 1; i < count; i++) {
+        const uint8_t* r = objectRecord(114 - i);
+        double x = static_cast<int32_t>(readU32(r + 66)), y = static_cast<int32_t>(readU32(r + 74)),
+               z = static_cast<int32_t>(readU32(r + 82));
+        double expected = 2.0 * (orbitRadiusOf(r) >> 8);
+        EXPECT_NEAR(std::sqrt(x * x + y * y + z * z), expected, 2.0) << bodies[i].name;
+    }
+    // Earth's orbit keeps its radius to the format's precision.
+    int32_t earth = 0;
+    while (earth < count && std::strcmp(bodies[earth].name, "Earth") != 0) earth++;
+    ASSERT_LT(earth, count);
+    EXPECT_NEAR(orbitRadiusOf(objectRecord(114 - earth)), 4458427.0, 4458427.0 / 16384);
+}
