@@ -8,7 +8,7 @@
 #include "platform/i_memory.h"
 
 // The tests' save-file writer, compiled into the bench as well.
-#include "tests/support/savefile_writer.cpp"
+#include "support/savefile_writer.h"
 
 #include <benchmark/benchmark.h>
 
