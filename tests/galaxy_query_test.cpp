@@ -280,8 +280,24 @@ TEST(GalaxyQuery, BadArgumentsExitWithTwo) {
              "table bogus",
              "table",
              "--variant 2 density 1 1 1",
+             "'density\n' 1 1 1",
+             "star 'No\nSuch\rStar'",
+             "float mul 1 '2\n3'",
          })
         expectBadArguments(args);
+}
+
+TEST(GalaxyQuery, ArgumentsInAMessageAreEscapedToKeepItOneLine) {
+    struct Case {
+        const char* args;
+        const char* err;
+    } cases[] = {
+        {"star 'No\nSuch'", "vantor-query: no star of that name: No\\nSuch\n"},
+        {"'x\ty'", "vantor-query: unknown subcommand x\\ty\n"},
+        {"table 'a\\b'", "vantor-query: unknown table a\\\\b\n"},
+        {"float sqrt \"$(printf '\\001')\"", "vantor-query: operand is not a number: \\x01\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(query(c.args).err, c.err) << c.args;
 }
 
 } // namespace

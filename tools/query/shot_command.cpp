@@ -21,27 +21,27 @@ int shot(int argc, char** argv) {
             char extra;
             if (std::sscanf(argv[++i], "%dx%d%c", &width, &height, &extra) != 2 || width < 1 ||
                 height < 1 || width > 16384 || height > 16384)
-                queryFail("--size takes WIDTHxHEIGHT: %s", argv[i]);
+                return queryFail("--size takes WIDTHxHEIGHT: %s", argv[i]);
         } else if (std::strcmp(argv[i], "--input") == 0 && i + 1 < argc) {
             input = argv[++i];
         } else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
             out = argv[++i];
         } else {
-            queryFail("shot: unexpected argument %s", argv[i]);
+            return queryFail("shot: unexpected argument %s", argv[i]);
         }
     }
-    if (!out) queryFail("shot needs --out FILE.png");
+    if (!out) return queryFail("shot needs --out FILE.png");
     std::string script;
     if (input) {
         std::ifstream file(input, std::ios::binary);
-        if (!file) queryFail("cannot read the input script %s", input);
+        if (!file) return queryFail("cannot read the input script %s", input);
         std::ostringstream text;
         text << file.rdbuf();
         script = text.str();
     }
-    if (!shotStart(width, height)) queryFail("start-up failed: no window could be made");
+    if (!shotStart(width, height)) return queryFail("start-up failed: no window could be made");
     std::string error;
-    if (!shotRunScript(script, &error)) queryFail("%s", error.c_str());
+    if (!shotRunScript(script, &error)) return queryFail("%s", error.c_str());
     const MemoryRecord& record = memoryRecord();
     std::printf("title\t%s\n", escapeText(record.title.c_str()).c_str());
     std::printf("screen\t%d\n", static_cast<int>(View.screen));
