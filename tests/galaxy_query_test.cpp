@@ -283,6 +283,11 @@ TEST(GalaxyQuery, BadArgumentsExitWithTwo) {
              "'density\n' 1 1 1",
              "star 'No\nSuch\rStar'",
              "float mul 1 '2\n3'",
+             // A width that wraps to 640 in 32 bits is no width.
+             "shot --size 4294967936x480 --out /dev/null",
+             "shot --size 640x --out /dev/null",
+             "shot --size 0x480 --out /dev/null",
+             "shot --size 640x480x --out /dev/null",
          })
         expectBadArguments(args);
 }
