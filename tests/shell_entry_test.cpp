@@ -76,6 +76,28 @@ TEST_F(EntryTest, Ranges) {
     entryCharacter(27);
 }
 
+TEST_F(EntryTest, AbsurdRangesStayLargeAndPositive) {
+    // Whole numbers past any reach are held, and with their decimals they still fit: a huge range
+    // never turns into "no range" or a negative one.
+    struct Case {
+        const char* typed;
+        int32_t range;
+    } cases[] = {
+        {"21474835.99", 2147483599},  {"21474836", 2147483600},
+        {"21474836.99", INT32_MAX},   {"99999999999", 2147483600},
+        {"99999999999.5", INT32_MAX}, {"123456789012345678901234567890", 2147483600},
+    };
+    for (const Case& c : cases) {
+        type(EntryRange, c.typed);
+        entryCharacter(13);
+        EXPECT_EQ(View.hyperspaceRange, c.range) << c.typed;
+    }
+    // Such a range reads back into the entry as it is.
+    startEntry(EntryRange);
+    EXPECT_STREQ(Entry.text, "21474836.00");
+    entryCharacter(27);
+}
+
 TEST_F(EntryTest, NewSector) {
     type(EntryNewSector, "-3 12");
     entryCharacter(13);
@@ -87,6 +109,35 @@ TEST_F(EntryTest, NewSector) {
     entryCharacter(13);
     EXPECT_EQ(View.sectorX, 5909); // one number alone changes nothing
     EXPECT_EQ(View.sectorY, 5424);
+    // Blanks before the numbers and other separators are passed over.
+    type(EntryNewSector, "4, -6");
+    entryCharacter(13);
+    EXPECT_EQ(View.sectorX, 5916);
+    EXPECT_EQ(View.sectorY, 5406);
+}
+
+TEST_F(EntryTest, SectorsFarBeyondTheGalaxyAreHeld) {
+    // Numbers that would overflow the sector arithmetic stop a million sectors out; the map there
+    // is empty space and the flight home stays exact.
+    struct Case {
+        const char* typed;
+        int32_t x, y;
+    } cases[] = {
+        {"2147483647 0", 5912 + 1000000, 5412},
+        {"-99999999999 99999999999", 5912 - 1000000, 5412 + 1000000},
+        {"1000000 -1000000", 5912 + 1000000, 5412 - 1000000},
+    };
+    for (const Case& c : cases) {
+        type(EntryNewSector, c.typed);
+        entryCharacter(13);
+        EXPECT_EQ(View.sectorX, c.x) << c.typed;
+        EXPECT_EQ(View.sectorY, c.y) << c.typed;
+        run("tick 1");
+        EXPECT_EQ(View.centredStar, NoSystem);
+    }
+    run("hold ctrl\nkey f\ntext sol\nkey enter\nrelease ctrl\ntick 2");
+    EXPECT_EQ(View.sectorX, 5912);
+    EXPECT_EQ(View.sectorY, 5412);
 }
 
 TEST_F(EntryTest, FindFliesToTheStar) {
