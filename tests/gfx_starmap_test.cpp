@@ -324,6 +324,21 @@ TEST_F(StarMapTest, RegionWordsAndTradeRoutes) {
     EXPECT_EQ(framePixels(), predecessor);
     View.showTradeRoutes = 1;
 
+    // "Imperial" over "systems" in sector (1, -4), in either edition, without routes around.
+    View.sectorX = HomeSectorX + 1;
+    View.sectorY = HomeSectorY - 4;
+    for (uint8_t variant : {0, 1}) {
+        VariantScope scope(variant);
+        View.showTradeRoutes = 0;
+        draw(300);
+        std::vector<uint8_t> off = framePixels();
+        View.showTradeRoutes = 1;
+        draw(300);
+        std::vector<uint8_t> words = changedColours(off, framePixels());
+        EXPECT_GT(words.size(), 200u) << int(variant);
+        for (uint8_t c : words) EXPECT_TRUE(c == 15 || c == 0) << int(c);
+    }
+
     // At home: "Core" and "systems" with the routes of the sectors around. Off, only the words
     // and the routes go. From distance 1000 on the words are gone but the routes stay.
     View.sectorX = HomeSectorX;

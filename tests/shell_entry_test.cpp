@@ -212,6 +212,29 @@ TEST_F(EntryTest, FlightSteps) {
     flyToStep();
     EXPECT_EQ(View.offsetX, 0);
     EXPECT_FALSE(Flight.active);
+    // Near (both distances within 100): dx = -256 + 127 + 120 = -9, dy = -256 + 127 + 80 = -49.
+    // dy is beyond -36: both are halved once (-5, -25), and then dy moves by 18 only.
+    Flight = FlyTo{1, 0, 5912, 5412, 0, 0};
+    View.sectorX = 5911;
+    View.sectorY = 5411;
+    View.offsetX = -120;
+    View.offsetY = -80;
+    flyToStep();
+    EXPECT_EQ(View.offsetX, -125);
+    EXPECT_EQ(View.offsetY, -98);
+    // dx = -256 + 127 + 60 = -69 is halved to -35 and then taken as -36; dy (-49) halves alongside
+    // to -25 and is no longer beyond -36.
+    View.offsetX = -60;
+    View.offsetY = -80;
+    flyToStep();
+    EXPECT_EQ(View.offsetX, -96);
+    EXPECT_EQ(View.offsetY, -105);
+    // Crossing the sector's edge carries into the next sector.
+    View.offsetX = -120;
+    View.offsetY = -120;
+    flyToStep(); // dx = dy = -9: -129 carries to 127 in sector 5912
+    EXPECT_EQ(View.sectorX, 5912);
+    EXPECT_EQ(View.offsetX, 127);
 }
 
 TEST_F(EntryTest, TheBlackHoleSearchNeverEnds) {
