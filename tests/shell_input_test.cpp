@@ -209,6 +209,46 @@ TEST_F(InputTest, DatabaseEntriesToggleByTheirNumber) {
     freeSurveyData();
 }
 
+TEST_F(InputTest, DatabaseEntriesPastTwelveBitsAreNotClickable) {
+    // A hotspot code holds 12 bits of an entry's number: entry 4095 is the last one reachable.
+    // Entry 4096 + 81 would click as 0xA051, the key "Q"; entry 4096 would toggle entry 0.
+    char pattern[] = "/tmp/vantor-survey-XXXXXX";
+    std::string folder = mkdtemp(pattern);
+    std::string path = folder + "/gps2data.txt";
+    {
+        std::ofstream file(path);
+        for (int i = 0; i < 4200; i++) file << "[Entry " << i << "]\nNotes.\n";
+    }
+    freeSurveyData();
+    loadSurveyDataFrom(path.c_str());
+    std::remove(path.c_str());
+    std::remove(folder.c_str());
+    run("key 1\nkey i");
+    ASSERT_EQ(View.screen, DatabaseInfo);
+    const int32_t step = (PlainFont.size >> 6) + 3; // one line of title a row
+    struct Case {
+        int32_t number;
+        bool clickable;
+    } cases[] = {{4095, true}, {4096, false}, {4096 + 'Q', false}};
+    for (const Case& c : cases) {
+        View.pageScrollY = 100 - c.number * step; // the entry's row at y = 110
+        deliver(MsgPaint);
+        const Hotspot* name = hotspotWithCode(0x9000 + (c.number & 0xFFF));
+        EXPECT_EQ(hitTest(50, 112) != 0, c.clickable) << c.number;
+        run("click 50 112");
+        EXPECT_EQ(View.screen, DatabaseInfo) << c.number;
+        const SurveyNode* entry = SurveyList;
+        while (entry && entry->number != c.number) entry = entry->next;
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->flags, c.clickable ? 2 : 0) << c.number;
+        EXPECT_EQ(SurveyList->flags, 0) << c.number;
+        if (c.clickable) {
+            EXPECT_NE(name, nullptr);
+        }
+    }
+    freeSurveyData();
+}
+
 TEST_F(InputTest, ClickingASaveGameLoadsItAndShowsTheReport) {
     TempFolder folder;
     SaveFilePlan plan = newSaveFile();
