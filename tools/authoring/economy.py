@@ -576,6 +576,10 @@ def surveyed(summary, detail, **more):
                 missions=(0, 0), pattern="", summary=summary, detail=detail, **more)
 
 
+def about(detail):
+    return dict(detail_only=True, detail=detail)
+
+
 PLEIADES = ("The Pleiades are a young cluster of hot blue stars wrapped in drifting dust. Their "
             "worlds are still molten or bare rock, and survey ships cross the cluster with care.")
 
@@ -603,9 +607,10 @@ NOTABLE = {
     "Tau Ceti": settled(
         7, 225, FED_DEMOCRACY, FED, 0, (3, 0), "agricultural", census=True,
         summary="Garden worlds. Exports fine foods.",
-        detail="One of the first stars settled from Sol, Tau Ceti had its warm inner worlds "
-        "terraformed over three centuries. Its vineyards, orchards and ranches supply the tables "
-        "of the Core, and its people are said to eat better than any in the Federation."),
+        detail="One of the first stars settled from Sol, and one of the most patient. Three "
+        "centuries of careful farming later, the vineyards, orchards and ranches of Tau Ceti "
+        "supply the tables of the Core, and its people are said to eat better than any in the "
+        "Federation."),
     "Epsilon Eridani": settled(
         6, 225, FED_DEMOCRACY, FED, 0, (8, 0), "naval", extra={ALLOYS: -4, MINERALS: 3},
         summary="Federal naval headquarters.",
@@ -616,10 +621,10 @@ NOTABLE = {
     "Sirius": settled(
         5, 230, FED_DEMOCRACY, FED, 0, (3, 0), "refinery", census=True,
         summary="Solar collectors. Exports fuel.",
-        detail="No world of Sirius is fit to live on, but its brilliant white star feeds "
-        "collector arrays whose energy is stored as hydrogen and military fuel. The crews live "
-        "in stations and domes among the collectors; Sirian fuel drives half the ships of the "
-        "Core."),
+        detail="The brilliant white star of Sirius feeds collector arrays whose energy is "
+        "stored as hydrogen and military fuel. The crews live among the collectors with their "
+        "families, and Sirian fuel drives half the ships of the Core. The white dwarf companion "
+        "is a navigation hazard: keep to the marked lanes."),
     "Barnard's Star": settled(
         2, 190, FED_DEMOCRACY, FED, 1, (2, 0), "refinery",
         summary="Relay station and fuel depot.",
@@ -636,9 +641,9 @@ NOTABLE = {
     "61 Cygni": settled(
         7, 215, FED_DEMOCRACY, FED, 0, (3, 0), "mixed",
         summary="Twin suns. Farms and light industry.",
-        detail="The two orange suns of 61 Cygni circle each other far apart, and each has worlds "
-        "of its own. Settled early and steadily, the system grows grain, builds farm machinery "
-        "for the colonies, and keeps some of the oldest courts and banks of the Federation."),
+        detail="The two orange suns of 61 Cygni circle each other far apart. Settled early and "
+        "steadily, the system grows grain, builds farm machinery for the colonies, and keeps "
+        "some of the oldest courts and banks of the Federation."),
     "Eta Cassiopeiae": settled(
         7, 235, FED_DEMOCRACY, FED, 0, (3, 0), "hightech",
         summary="University worlds. Exports computers.",
@@ -707,6 +712,45 @@ NOTABLE = {
         detail="Most ships bound for Alliance space from the Core enter it here. Customs "
         "stations and a militia base watch the route, and the traders of Gateway deal in "
         "whatever the Alliance worlds cannot make for themselves."),
+    # Texts only: the rules decide the rest of these rows, so the texts describe the stars.
+    "Vega": about(
+        "Vega is a young, fast-spinning white star ringed by dust. It was the first star beyond "
+        "the Sun to be photographed, and for centuries the yardstick of every star's "
+        "brightness."),
+    "Arcturus": about(
+        "Arcturus is an old orange giant, some twenty-five times the Sun's width, crossing this "
+        "part of the galaxy on a steep orbit of its own. It is billions of years older than "
+        "Sol."),
+    "Fomalhaut": about(
+        "Fomalhaut is a young white star inside a broad ring of ice and dust, the raw material "
+        "of worlds still forming. Navigators give the ring a wide berth."),
+    "Procyon": about(
+        "Procyon is a bright yellow-white star with a faint white dwarf companion: the burnt-out "
+        "core of a star that was once the brighter of the two."),
+    "Capella": about(
+        "Capella is two yellow giants in a close orbit, with a pair of red dwarfs circling far "
+        "beyond them."),
+    "Aldebaran": about(
+        "Aldebaran is an orange giant that has burnt the hydrogen of its core. Its swollen outer "
+        "layers reach almost as far as Mercury's orbit around Sol."),
+    "Regulus": about(
+        "Regulus spins so fast that it is nearly torn apart: it is flattened into an egg shape, "
+        "its poles far hotter than its equator."),
+    "Castor": about(
+        "Castor looks like one star from Earth but is six: three close pairs of stars bound "
+        "together in one system."),
+    "Pollux": about(
+        "Pollux is an orange giant, the nearest giant star to Sol, and a landmark for every "
+        "navigator of the Core."),
+    "Mizar": about(
+        "Mizar was the first double star ever seen through a telescope. Closer study found each "
+        "of its stars to be a pair itself."),
+    "Beta Pictoris": about(
+        "Beta Pictoris is a young star still wrapped in the disc of dust and rock from which its "
+        "planets form. Comets fall into it by the thousand."),
+    "Beta Hydri": about(
+        "Beta Hydri is an old yellow star, slowly swelling as it ages. It lies on the line "
+        "between the Federation and the Empire, and both have claimed it for a century."),
     "Spica": surveyed(
         "Blue giant binary. Survey beacon only.",
         "The two hot blue stars of Spica orbit each other in four days, so close that both are "
@@ -800,7 +844,11 @@ def select(special, generated):
 def build_rows(stars, variant, census):
     rows = []
     for star in stars:
-        if star.name in NOTABLE:
+        if star.name in NOTABLE and NOTABLE[star.name].get("detail_only"):
+            row = rule_row(star, variant, census, SEED ^ star.id)[0]
+            row.detail = NOTABLE[star.name]["detail"]
+            rows.append(row)
+        elif star.name in NOTABLE:
             rows.append(notable_row(star, variant, census))
         else:
             rows.append(rule_row(star, variant, census, SEED ^ star.id)[0])
@@ -829,6 +877,9 @@ def write_all(special, generated, census):
     if len(picked_a) != ROWS_A or len(picked_b) != ROWS_B:
         sys.exit(f"economy.py: found {len(picked_a)} and {len(picked_b)} systems, need "
                  f"{ROWS_A} and {ROWS_B}")
+    missing = set(NOTABLE) - {s.name for s in picked_b}
+    if missing:
+        sys.exit(f"economy.py: no row for {', '.join(sorted(missing))}")
     texts = Texts()
     rng = random.Random(SEED)
     tables = {}
