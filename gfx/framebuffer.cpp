@@ -2,6 +2,7 @@
 
 #include "app/viewstate.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -169,8 +170,11 @@ void plotInFrame(int32_t x, int32_t y, int32_t colour) {
         Frame.pixels[y * Frame.pitch + x] = static_cast<uint8_t>(colour);
 }
 
+// The clip rectangle is set by whoever draws a framed picture; the frame test behind it keeps a
+// rectangle that reaches past the frame from writing outside the store.
 void plotClipped(int32_t x, int32_t y, int32_t colour) {
-    if (x >= Frame.clipLeft && x < Frame.clipRight && y >= Frame.clipTop && y < Frame.clipBottom)
+    if (x >= Frame.clipLeft && x < Frame.clipRight && y >= Frame.clipTop && y < Frame.clipBottom &&
+        x >= 0 && x < Frame.width && y >= 0 && y < Frame.height)
         Frame.pixels[y * Frame.pitch + x] = static_cast<uint8_t>(colour);
 }
 
@@ -183,6 +187,7 @@ void resetClip() {
 }
 
 static void setColour(int entry, int red, int green, int blue) {
+    if (entry < 0 || entry > 255) return;
     Palette[entry].red = static_cast<uint8_t>(red);
     Palette[entry].green = static_cast<uint8_t>(green);
     Palette[entry].blue = static_cast<uint8_t>(blue);
@@ -212,7 +217,7 @@ void completePalette() {
 // Reads three numbers as the C library's unsigned base-16 conversion does, each starting where
 // the previous one stopped; a position where no number can be read yields 0.
 static void readHexTriple(const char* text, int out[3]) {
-    const char* p = text;
+    const char* p = text ? text : "";
     for (int k = 0; k < 3; k++) {
         char* end = nullptr;
         unsigned long v = std::strtoul(p, &end, 16);
@@ -235,7 +240,22 @@ void setStarColourPair(int base, const char* text) {
               (c[2] + (c[2] >> 1)) >> 1);
 }
 
+// Bytes from one row to the next: the width rounded up to a multiple of 4.
+static int32_t pitchFor(int32_t width) {
+    return ((width * 8 + 31) >> 3) & ~3;
+}
+
+// The largest store made: every pixel offset y * pitch + x, and the pitch itself, must fit in
+// 32 bits. Larger client areas are refused like a failed allocation.
+static bool storeFits(int32_t width, int32_t height) {
+    return width <= 65536 && height <= 65536 &&
+           static_cast<int64_t>(pitchFor(width)) * height <= INT32_MAX;
+}
+
 int32_t resizeFrameBuffer(int32_t width, int32_t height) {
+    // A client area never has a negative size; treat one as empty.
+    if (width < 0) width = 0;
+    if (height < 0) height = 0;
     if (width == Frame.width && height == Frame.height &&
         (Frame.pixels || width < 1 || height < 1)) {
         platformRequestRepaint();
@@ -243,17 +263,20 @@ int32_t resizeFrameBuffer(int32_t width, int32_t height) {
     }
     std::free(Frame.pixels);
     Frame.pixels = nullptr;
-    Frame.width = width;
-    Frame.height = height;
-    Frame.pitch = ((width * 8 + 31) >> 3) & ~3;
+    Frame.width = Frame.height = Frame.pitch = 0;
     if (width >= 1 && height >= 1) {
-        Frame.pixels = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(Frame.pitch), height));
+        if (storeFits(width, height))
+            Frame.pixels = static_cast<uint8_t*>(
+                std::calloc(static_cast<size_t>(pitchFor(width)), static_cast<size_t>(height)));
         if (!Frame.pixels) {
-            Frame.width = Frame.height = Frame.pitch = 0;
+            // No store: an empty frame, so that every drawing operation does nothing.
             resetClip();
             return 0;
         }
     }
+    Frame.width = width;
+    Frame.height = height;
+    Frame.pitch = width <= 65536 ? pitchFor(width) : 0;
     View.settleCount = 12;
     resetClip();
     platformRequestRepaint();

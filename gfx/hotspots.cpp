@@ -1,36 +1,49 @@
 // The list of clickable rectangles of the last frame; the first match wins.
+#include "gfx/pixelmath.h"
 #include "gfx/primitives.h"
 
-Hotspot Hotspots[HotspotRoom + 1];
-int32_t HotspotCount;
+#include <cstdint>
 
-static const Hotspot Terminator = {-1, -1, -1, -1, -1};
+static constexpr Hotspot Terminator = {-1, -1, -1, -1, -1};
+
+// Empty until the first frame clears it.
+Hotspot Hotspots[HotspotRoom + 1] = {Terminator};
+int32_t HotspotCount;
 
 void clearHotspots() {
     Hotspots[0] = Terminator;
     HotspotCount = 0;
 }
 
-void addHotspot(int32_t x, int32_t y, int32_t w, int32_t h, int32_t code) {
+// The far edge of a hotspot; one that would pass the end of the 32-bit range stops there.
+static int32_t farEdge(int32_t start, int32_t size) {
+    return saturateToInt32(static_cast<int64_t>(start) + size);
+}
+
+static void appendRecord(const Hotspot& record) {
     if (HotspotCount >= HotspotRoom) return;
-    Hotspots[HotspotCount] = Hotspot{x, y, x + w, y + h, code};
+    Hotspots[HotspotCount] = record;
     HotspotCount++;
     Hotspots[HotspotCount] = Terminator;
 }
 
+void addHotspot(int32_t x, int32_t y, int32_t w, int32_t h, int32_t code) {
+    appendRecord(Hotspot{x, y, farEdge(x, w), farEdge(y, h), code});
+}
+
 void setHotspotAt(int32_t slot, int32_t x, int32_t y, int32_t w, int32_t h, int32_t code) {
     if (slot < 0 || slot > HotspotCount) return;
-    Hotspot old = Hotspots[slot];
-    // The displaced hotspot moves to the end; a displaced terminator simply stays last.
-    if (slot < HotspotCount)
-        addHotspot(old.left, old.top, old.right - old.left, old.bottom - old.top, old.code);
-    else if (HotspotCount >= HotspotRoom)
-        return;
-    Hotspots[slot] = Hotspot{x, y, x + w, y + h, code};
-    if (slot == HotspotCount) {
+    if (slot < HotspotCount) {
+        // The displaced hotspot moves to the end, or is dropped from a full list.
+        appendRecord(Hotspots[slot]);
+    } else {
+        // The slot is the terminator: the call appends, and a full list refuses it so that the
+        // terminator stays in place.
+        if (HotspotCount >= HotspotRoom) return;
         HotspotCount++;
         Hotspots[HotspotCount] = Terminator;
     }
+    Hotspots[slot] = Hotspot{x, y, farEdge(x, w), farEdge(y, h), code};
 }
 
 int32_t hitTest(int32_t x, int32_t y) {

@@ -15,11 +15,15 @@ void fillRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colou
 // routine.
 void drawRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colour);
 
-// Midpoint circle through the plot routine; radius below 4 adds a 7 x 7 cross.
+// Midpoint circle through the plot routine; radius below 4 adds a 7 x 7 cross. An outline of
+// radius above 2^20 that still meets the frame (its centre about a million pixels off) is left
+// out rather than stepped.
 void drawCircle(int32_t cx, int32_t cy, int32_t radius, int32_t colour);
-// Filled disc made of spans; ignores the clip rectangle.
+// Filled disc made of spans; ignores the clip rectangle. Radii above 2^20 are drawn only when
+// the disc covers the whole frame.
 void fillDisc(int32_t cx, int32_t cy, int32_t radius, int32_t colour);
-// Anti-aliased disc on the ramp base .. base + levels, through the plot routine.
+// Anti-aliased disc on the ramp base .. base + levels, through the plot routine. The radius is
+// held to 1022.5; the disc is drawn whole on frames of any width. NaN arguments draw nothing.
 void drawShadedDisc(double cx, double cy, double radius, int32_t base, int32_t levels);
 
 // 1 when the segment may cross the frame, 0 when both ends lie beyond one frame edge.
@@ -37,7 +41,8 @@ void drawBezier(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int3
 // rectangle. A negative shift changes only pixels under image bytes that stay non-zero.
 void blitIntensity(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* image,
                    int32_t shift);
-// The same inside the given rectangle (right and bottom exclusive), shift >= 0 only.
+// The same inside the given rectangle (right and bottom exclusive, cut to the frame), shift >= 0
+// only: with a negative shift the image adds nothing and the box just moves onto the ramp.
 void blitIntensityIn(int32_t x, int32_t y, int32_t width, int32_t height, int32_t left, int32_t top,
                      int32_t right, int32_t bottom, const uint8_t* image, int32_t shift);
 
@@ -51,12 +56,14 @@ struct ViewTransform {
 extern ViewTransform View3D; // roll -90, pitch 180, yaw 90, offset 0, depth 2000.0 at start
 
 // Perspective with focal factor 256 about the centre of the clip rectangle. Returns 0 (and
-// -32768, -32768) for points nearer than z = 64.
+// -32768, -32768) for points nearer than z = 64. Far-off points are halved toward (0, 0) until
+// both coordinates are within 7936; for |x| or |y| of 2^23 and more the exact quotient is used.
 int32_t projectPoint(int32_t x, int32_t y, int32_t z, int32_t* sx, int32_t* sy);
 // Rotates by roll, pitch and yaw; with an origin, the point is taken relative to it and then
-// moved by origin + viewOffset and pushed back by viewDepth. origin may be null.
+// moved by origin + viewOffset and pushed back by viewDepth. origin may be null. Results beyond
+// the 32-bit range stop at its ends.
 void rotatePoint(const int32_t point[3], int32_t out[3], const int32_t* origin);
-// m x 2^(e - 15) as an unsigned 32-bit value.
+// m x 2^(e - 15) as an unsigned 32-bit value: all bits set for e above 32, 0 for e below -16.
 uint32_t unpackScaled16(uint16_t mantissa, int16_t exponent);
 
 // ---- Hotspots

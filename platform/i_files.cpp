@@ -78,11 +78,16 @@ FILE* platformOpenFile(const char* path, const char* mode) {
 PathKind platformFindFirst(const char* pattern) {
     std::string s = nativePath(pattern);
     if (s.empty()) return PathMissing;
-    if (s.find_first_of("*?[") == std::string::npos) return kindOf(s);
+    if (s.find_first_of("*?") == std::string::npos) return kindOf(s);
+    // Only "*" and "?" are wildcards: a "[" in a folder name stands for itself.
+    std::string globbed;
+    for (char c : s) {
+        if (c == '[') globbed += '\\';
+        globbed += c;
+    }
     glob_t g;
     PathKind kind = PathMissing;
-    if (glob(s.c_str(), GLOB_NOSORT, nullptr, &g) == 0 && g.gl_pathc > 0)
-        kind = kindOf(g.gl_pathv[0]);
+    if (glob(globbed.c_str(), 0, nullptr, &g) == 0 && g.gl_pathc > 0) kind = kindOf(g.gl_pathv[0]);
     globfree(&g);
     return kind;
 }

@@ -128,7 +128,8 @@ void platformShowWindow() {
 void platformDestroyWindow() {
     if (state().record.windowDestroyed) return;
     state().record.windowDestroyed = true;
-    state().timers.clear();
+    // The window's timers end with it.
+    while (!state().timers.empty()) platformStopTimer(state().timers.begin()->first);
     post(MsgDestroy);
 }
 
@@ -166,9 +167,18 @@ void platformRequestRepaint() {
 
 // ---- Queue, timers, clock ----------------------------------------------------------------------
 
+namespace {
+
+// A paint is due for a shown window that still exists.
+bool paintDue() {
+    const MemoryRecord& r = state().record;
+    return r.repaintPending && r.windowShown && !r.windowDestroyed;
+}
+
+} // namespace
+
 bool platformPeekMessage() {
-    const MemoryPlatform& s = state();
-    return !s.queue.empty() || (s.record.repaintPending && s.record.windowShown);
+    return !state().queue.empty() || paintDue();
 }
 
 bool platformGetMessage(WindowMessage* out) {
@@ -178,7 +188,7 @@ bool platformGetMessage(WindowMessage* out) {
         s.queue.pop_front();
         return true;
     }
-    if (s.record.repaintPending && s.record.windowShown) {
+    if (paintDue()) {
         s.record.repaintPending = false;
         *out = WindowMessage{MsgPaint, 0, 0, 0};
         return true;
@@ -202,7 +212,11 @@ void platformStartTimer(int id, int periodMs) {
 }
 
 void platformStopTimer(int id) {
-    state().timers.erase(id);
+    MemoryPlatform& s = state();
+    s.timers.erase(id);
+    // A stopped timer's waiting messages go too, as a desktop removes them.
+    for (auto q = s.queue.begin(); q != s.queue.end();)
+        q = q->kind == MsgTimer && q->code == id ? s.queue.erase(q) : q + 1;
 }
 
 uint32_t platformMilliseconds() {

@@ -104,10 +104,12 @@ bool platformPeekMessage();
 // Takes the next message without waiting. False when there is none.
 bool platformGetMessage(WindowMessage* out);
 // Waits until a message is waiting or timeoutMs milliseconds pass (-1: no limit).
+// A delivered MsgPaint clears the paint request whether or not anything is drawn.
 void platformWaitMessage(int timeoutMs);
 // Queues MsgQuit with the exit code.
 void platformPostQuit(int exitCode);
-// A timer that queues MsgTimer with its id every periodMs milliseconds, until stopped.
+// A timer that queues MsgTimer with its id every periodMs milliseconds, until stopped. Like a
+// desktop, the real window keeps at most one of a timer's messages waiting.
 void platformStartTimer(int id, int periodMs);
 void platformStopTimer(int id);
 // Milliseconds since the process started.
@@ -115,7 +117,8 @@ uint32_t platformMilliseconds();
 
 // ---- Mouse and keyboard state ----------------------------------------------------------------
 
-bool platformKeyHeld(int virtualKey); // KeyShift and KeyControl
+// KeyShift and KeyControl, as they were when the message being handled was made.
+bool platformKeyHeld(int virtualKey);
 void platformCursorPosition(int* x, int* y);
 void platformSetCursor(CursorShape shape);
 // While captured the window keeps receiving mouse moves and button releases outside its area.
@@ -123,13 +126,14 @@ void platformCaptureMouse(bool capture);
 
 // ---- Dialogs, clipboard, dropped files ---------------------------------------------------------
 
-// A modal message box with one OK button; returns when the user closes it.
+// A modal message box with one OK button; returns when the user closes it. Where no box can be
+// shown (no display fonts), the caption and text go to standard error instead.
 void platformMessageBox(const char* caption, const char* text);
 // Puts plain text on the clipboard unchanged. False when the clipboard refused it.
 bool platformSetClipboardText(const char* text);
 // Accept files dropped on the window from now on.
 void platformAcceptDroppedFiles();
-// The first file of the last drop, at most size - 1 bytes. False when there is none.
+// The first file of the last drop, at most size - 1 bytes, given once. False when there is none.
 bool platformDroppedFile(char* out, size_t size);
 
 // ---- Files -----------------------------------------------------------------------------------
@@ -141,7 +145,8 @@ void platformNativePath(const char* path, char* out, size_t size);
 FILE* platformOpenFile(const char* path, const char* mode);
 
 enum PathKind { PathMissing = 0, PathFile = 1, PathDirectory = 2 };
-// What the first match of a search pattern (a path, "*" and "?" allowed in its last part) is.
+// What the first match (in name order) of a search pattern is: a path whose last part may hold
+// the wildcards "*" and "?" (nothing else is a wildcard).
 PathKind platformFindFirst(const char* pattern);
 
 struct DirectoryEntry {

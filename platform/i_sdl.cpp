@@ -1,46 +1,579 @@
-// Placeholder until the SDL2 window backend lands: no window can be made yet.
+// The real window, on SDL2. SDL's events are translated into the window messages of
+// i_platform.h and kept in a queue of our own, so that a paint can wait until nothing else is
+// waiting and a key's character can follow its key-down the way a desktop delivers them.
 #include "platform/i_platform.h"
 
-bool platformCreateWindow(int, int, const char*) {
-    return false;
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <string>
+
+namespace {
+
+// ---- Text: the program's 8-bit characters (Latin-1) and the desktop's UTF-8 ---------------------
+
+std::string latin1ToUtf8(const char* text) {
+    std::string out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
+        if (*p < 0x80) {
+            out += static_cast<char>(*p);
+        } else {
+            out += static_cast<char>(0xC0 | (*p >> 6));
+            out += static_cast<char>(0x80 | (*p & 0x3F));
+        }
+    }
+    return out;
 }
-void platformShowWindow() {}
-void platformDestroyWindow() {}
-void platformSetTitle(const char*) {}
-void platformScreenSize(int* w, int* h) {
-    *w = *h = 0;
+
+// Calls take(c) for each character of UTF-8 text that is a printable Latin-1 character; control
+// characters and characters beyond Latin-1 are dropped.
+template <typename Take>
+void eachLatin1Character(const char* utf8, Take take) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
+    while (*p) {
+        uint32_t code = *p++;
+        int extra = code < 0xC0 ? 0 : code < 0xE0 ? 1 : code < 0xF0 ? 2 : 3;
+        if (code >= 0x80 && !extra) continue; // a stray continuation byte
+        code &= 0x7F >> extra;
+        int read = 0;
+        for (; read < extra && (*p & 0xC0) == 0x80; read++, p++) code = (code << 6) | (*p & 0x3F);
+        if (read < extra) continue; // a cut sequence
+        if ((code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0xFF))
+            take(static_cast<uint8_t>(code));
+    }
 }
-void platformClientSize(int* w, int* h) {
-    *w = *h = 0;
+
+// ---- State --------------------------------------------------------------------------------------
+
+// A message with the Shift and Ctrl state of the moment it was made: platformKeyHeld answers for
+// the message being handled, not for keys pressed since.
+struct QueuedMessage {
+    WindowMessage message;
+    uint16_t modifiers;
+};
+
+struct SdlPlatform {
+    bool ready = false; // SDL initialised
+    Uint32 timerEvent = 0;
+    SDL_Window* window = nullptr;
+    std::deque<QueuedMessage> queue;
+    bool paintPending = false;
+    bool minimised = false;
+    bool active = false;
+    int reportedWidth = 0, reportedHeight = 0; // the client size the last MsgSize told
+    uint16_t modifiers = 0;                    // at the latest translated key event
+    uint16_t heldModifiers = 0;                // at the latest delivered message
+    int mouseX = 0, mouseY = 0;                // at the latest translated mouse event
+    std::map<int, SDL_TimerID> timers;
+    SDL_Cursor* cursors[3] = {};
+    // The frame surface wraps the program's pixels; it is made anew when they move.
+    SDL_Surface* frame = nullptr;
+    const uint8_t* framePixels = nullptr;
+    int frameWidth = 0, frameHeight = 0, framePitch = 0;
+    PaletteColour framePalette[256] = {};
+    bool acceptDrops = false;
+    bool dropTaken = false; // the current drop already named its first file
+    std::string dropped;
+};
+
+SdlPlatform state;
+
+const auto ProcessStart = std::chrono::steady_clock::now();
+
+void post(MessageKind kind, int32_t code = 0, int32_t x = 0, int32_t y = 0) {
+    state.queue.push_back(QueuedMessage{WindowMessage{kind, code, x, y}, state.modifiers});
 }
-void platformPresent(const uint8_t*, int, int, int, const PaletteColour*) {}
-void platformRequestRepaint() {}
-bool platformPeekMessage() {
-    return false;
+
+bool sdlReady() {
+    if (state.ready) return true;
+    // A desktop program: let the screen saver run, keep the compositor, capture the mouse only
+    // when asked, and end only through our own close handling.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) return false;
+    state.timerEvent = SDL_RegisterEvents(1);
+    if (state.timerEvent == static_cast<Uint32>(-1)) {
+        SDL_Quit();
+        return false;
+    }
+    // No SDL_Quit at exit: the X server tidies up after a closed connection anyway, and closing
+    // SDL's second connection would report a wake-up that raced the window's destruction as a
+    // fatal error, turning a clean exit into exit code 1.
+    state.ready = true;
+    return true;
 }
-bool platformGetMessage(WindowMessage*) {
-    return false;
+
+// ---- Window events ------------------------------------------------------------------------------
+
+void reportSize(int width, int height) {
+    if (width == state.reportedWidth && height == state.reportedHeight) return;
+    state.reportedWidth = width;
+    state.reportedHeight = height;
+    post(MsgSize, 0, width, height);
 }
-void platformWaitMessage(int) {}
-void platformPostQuit(int) {}
-void platformStartTimer(int, int) {}
-void platformStopTimer(int) {}
-uint32_t platformMilliseconds() {
+
+void reportActive(bool active) {
+    if (active == state.active) return;
+    state.active = active;
+    post(MsgActivate, active);
+    post(MsgActivateApp, active);
+}
+
+void translateWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (!state.minimised) reportSize(e.data1, e.data2);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        state.minimised = true;
+        reportSize(0, 0);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: {
+        state.minimised = false;
+        int width, height;
+        SDL_GetWindowSize(state.window, &width, &height);
+        reportSize(width, height);
+        state.paintPending = true;
+        break;
+    }
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED: state.paintPending = true; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: reportActive(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: reportActive(false); break;
+    case SDL_WINDOWEVENT_CLOSE: post(MsgClose); break;
+    default: break;
+    }
+}
+
+// ---- Keyboard -----------------------------------------------------------------------------------
+
+struct KeyCode {
+    SDL_Keycode sym;
+    int32_t key;
+};
+
+const KeyCode KeyCodes[] = {
+    {SDLK_BACKSPACE, KeyBackspace},
+    {SDLK_TAB, KeyTab},
+    {SDLK_RETURN, KeyEnter},
+    {SDLK_KP_ENTER, KeyEnter},
+    {SDLK_LSHIFT, KeyShift},
+    {SDLK_RSHIFT, KeyShift},
+    {SDLK_LCTRL, KeyControl},
+    {SDLK_RCTRL, KeyControl},
+    {SDLK_ESCAPE, KeyEscape},
+    {SDLK_SPACE, KeySpace},
+    {SDLK_PAGEUP, KeyPageUp},
+    {SDLK_PAGEDOWN, KeyPageDown},
+    {SDLK_END, KeyEnd},
+    {SDLK_HOME, KeyHome},
+    {SDLK_LEFT, KeyLeft},
+    {SDLK_UP, KeyUp},
+    {SDLK_RIGHT, KeyRight},
+    {SDLK_DOWN, KeyDown},
+    {SDLK_INSERT, KeyInsert},
+    {SDLK_DELETE, KeyDelete},
+    {SDLK_KP_PLUS, KeyPadPlus},
+    {SDLK_KP_MINUS, KeyPadMinus},
+    {SDLK_EQUALS, KeyPlus},
+    {SDLK_PLUS, KeyPlus},
+    {SDLK_MINUS, KeyMinus},
+    {SDLK_F1, KeyF1},
+    {SDLK_F2, KeyF1 + 1},
+    {SDLK_F3, KeyF1 + 2},
+    {SDLK_F4, KeyF1 + 3},
+    {SDLK_F5, KeyF1 + 4},
+    {SDLK_F6, KeyF1 + 5},
+    {SDLK_F7, KeyF1 + 6},
+    {SDLK_F8, KeyF1 + 7},
+    {SDLK_F9, KeyF1 + 8},
+    {SDLK_F10, KeyF1 + 9},
+    {SDLK_F11, KeyF1 + 10},
+    {SDLK_F12, KeyF1 + 11},
+};
+
+// The keypad's second meaning while Num Lock is off.
+const KeyCode KeypadNavigation[] = {
+    {SDLK_KP_8, KeyUp},          {SDLK_KP_2, KeyDown},   {SDLK_KP_4, KeyLeft},
+    {SDLK_KP_6, KeyRight},       {SDLK_KP_9, KeyPageUp}, {SDLK_KP_3, KeyPageDown},
+    {SDLK_KP_7, KeyHome},        {SDLK_KP_1, KeyEnd},    {SDLK_KP_0, KeyInsert},
+    {SDLK_KP_PERIOD, KeyDelete},
+};
+
+// The virtual key of a key event; 0 for the Alt keys, which a desktop keeps to itself as
+// system keys. Digits go by position (the top row), letters by the layout, falling back to the
+// position on layouts whose letters are not Latin.
+int32_t virtualKey(const SDL_Keysym& k) {
+    if (k.scancode >= SDL_SCANCODE_1 && k.scancode <= SDL_SCANCODE_9)
+        return '1' + (k.scancode - SDL_SCANCODE_1);
+    if (k.scancode == SDL_SCANCODE_0) return '0';
+    for (const KeyCode& c : KeyCodes)
+        if (c.sym == k.sym) return c.key;
+    if (!(k.mod & KMOD_NUM))
+        for (const KeyCode& c : KeypadNavigation)
+            if (c.sym == k.sym) return c.key;
+    if (k.sym >= SDLK_a && k.sym <= SDLK_z) return 'A' + (k.sym - SDLK_a);
+    if (k.sym >= 0x80 && !(k.sym & SDLK_SCANCODE_MASK) && k.scancode >= SDL_SCANCODE_A &&
+        k.scancode <= SDL_SCANCODE_Z)
+        return 'A' + (k.scancode - SDL_SCANCODE_A);
+    if (k.sym == SDLK_LALT || k.sym == SDLK_RALT) return 0;
+    return KeyOther;
+}
+
+bool controlOnly(uint16_t modifiers) {
+    return (modifiers & KMOD_CTRL) && !(modifiers & (KMOD_ALT | KMOD_MODE));
+}
+
+// The character a key-down makes by itself; printable characters come from text input.
+int32_t keyCharacter(int32_t key, uint16_t modifiers) {
+    switch (key) {
+    case KeyBackspace:
+    case KeyTab:
+    case KeyEnter:
+    case KeyEscape: return key;
+    default: break;
+    }
+    if (key >= 'A' && key <= 'Z' && controlOnly(modifiers)) return key - 'A' + 1;
     return 0;
 }
-bool platformKeyHeld(int) {
+
+void translateKey(const SDL_KeyboardEvent& e) {
+    state.modifiers = e.keysym.mod;
+    int32_t key = virtualKey(e.keysym);
+    if (!key) return;
+    if (e.type == SDL_KEYUP) {
+        post(MsgKeyUp, key);
+        return;
+    }
+    post(MsgKeyDown, key);
+    if (int32_t c = keyCharacter(key, state.modifiers)) post(MsgChar, c);
+}
+
+void translateText(const char* text) {
+    // With Ctrl held, letters make control characters on key-down and other keys make none.
+    if (controlOnly(state.modifiers)) return;
+    eachLatin1Character(text, [](uint8_t c) { post(MsgChar, c); });
+}
+
+// ---- Mouse and drops ----------------------------------------------------------------------------
+
+void translateButton(const SDL_MouseButtonEvent& e) {
+    state.mouseX = e.x;
+    state.mouseY = e.y;
+    bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    if (e.button == SDL_BUTTON_LEFT)
+        post(down ? MsgLeftDown : MsgLeftUp, 0, e.x, e.y);
+    else if (e.button == SDL_BUTTON_RIGHT)
+        post(down ? MsgRightDown : MsgRightUp, 0, e.x, e.y);
+}
+
+void translateWheel(const SDL_MouseWheelEvent& e) {
+    int notches = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y;
+    if (notches) post(MsgWheel, notches * 120, state.mouseX, state.mouseY);
+}
+
+// Only the first file of a drop is kept; the rest of the same drop is ignored.
+void translateDrop(const SDL_DropEvent& e) {
+    if (e.type == SDL_DROPBEGIN || e.type == SDL_DROPCOMPLETE) {
+        state.dropTaken = false;
+    } else if (e.type == SDL_DROPFILE && state.acceptDrops && !state.dropTaken && e.file) {
+        state.dropped = e.file;
+        state.dropTaken = true;
+        post(MsgDropFiles);
+    }
+    if (e.file) SDL_free(e.file);
+}
+
+// ---- The event pump -----------------------------------------------------------------------------
+
+void translateTimer(const SDL_UserEvent& e) {
+    if (!state.timers.count(e.code)) return; // stopped meanwhile
+    // Like a desktop's timer: one message waits at most; a late program does not get a burst.
+    for (const QueuedMessage& q : state.queue)
+        if (q.message.kind == MsgTimer && q.message.code == e.code) return;
+    post(MsgTimer, e.code);
+}
+
+void translate(const SDL_Event& e) {
+    if (e.type == state.timerEvent) return translateTimer(e.user);
+    if (e.type == SDL_DROPBEGIN || e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT ||
+        e.type == SDL_DROPCOMPLETE)
+        return translateDrop(e.drop);
+    if (!state.window) return;
+    switch (e.type) {
+    case SDL_QUIT: post(MsgClose); break;
+    case SDL_WINDOWEVENT: translateWindowEvent(e.window); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: translateKey(e.key); break;
+    case SDL_TEXTINPUT: translateText(e.text.text); break;
+    case SDL_MOUSEMOTION:
+        state.mouseX = e.motion.x;
+        state.mouseY = e.motion.y;
+        post(MsgMouseMove, 0, e.motion.x, e.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: translateButton(e.button); break;
+    case SDL_MOUSEWHEEL: translateWheel(e.wheel); break;
+    default: break;
+    }
+}
+
+void pumpEvents() {
+    if (!state.ready) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) translate(e);
+}
+
+bool paintDue() {
+    return state.paintPending && state.window &&
+           (SDL_GetWindowFlags(state.window) & SDL_WINDOW_SHOWN);
+}
+
+Uint32 timerFired(Uint32 interval, void* param) {
+    SDL_Event e = {};
+    e.type = state.timerEvent;
+    e.user.code = static_cast<Sint32>(reinterpret_cast<intptr_t>(param));
+    SDL_PushEvent(&e);
+    return interval;
+}
+
+void releaseFrameSurface() {
+    if (state.frame) SDL_FreeSurface(state.frame);
+    state.frame = nullptr;
+    state.framePixels = nullptr;
+}
+
+// The paletted surface over the program's pixels, made anew when they moved or changed size.
+SDL_Surface* frameSurface(const uint8_t* pixels, int width, int height, int pitch,
+                          const PaletteColour palette[256]) {
+    if (!state.frame || pixels != state.framePixels || width != state.frameWidth ||
+        height != state.frameHeight || pitch != state.framePitch) {
+        releaseFrameSurface();
+        state.frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), width,
+                                                         height, 8, pitch, SDL_PIXELFORMAT_INDEX8);
+        if (!state.frame) return nullptr;
+        state.framePixels = pixels;
+        state.frameWidth = width;
+        state.frameHeight = height;
+        state.framePitch = pitch;
+        std::memset(state.framePalette, 0, sizeof state.framePalette);
+        state.framePalette[0].unused = 1; // differs from any palette: forces the first copy
+    }
+    if (std::memcmp(state.framePalette, palette, sizeof state.framePalette) != 0) {
+        SDL_Color colours[256];
+        for (int i = 0; i < 256; i++)
+            colours[i] = SDL_Color{palette[i].red, palette[i].green, palette[i].blue, 255};
+        SDL_SetPaletteColors(state.frame->format->palette, colours, 0, 256);
+        std::memcpy(state.framePalette, palette, sizeof state.framePalette);
+    }
+    return state.frame;
+}
+
+} // namespace
+
+// ---- Window -------------------------------------------------------------------------------------
+
+bool platformCreateWindow(int clientWidth, int clientHeight, const char* title) {
+    if (state.window || !sdlReady()) return false;
+    // The client area's centre on the primary screen (the desktop adds its frame around it).
+    SDL_Rect screen;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (SDL_GetDisplayBounds(0, &screen) == 0) {
+        x = screen.x + screen.w / 2 - clientWidth / 2;
+        y = screen.y + screen.h / 2 - clientHeight / 2;
+    }
+    state.window = SDL_CreateWindow(latin1ToUtf8(title).c_str(), x, y, clientWidth, clientHeight,
+                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!state.window) return false;
+    state.reportedWidth = clientWidth;
+    state.reportedHeight = clientHeight;
+    state.minimised = false;
+    SDL_StartTextInput();
+    return true;
+}
+
+void platformShowWindow() {
+    if (!state.window) return;
+    SDL_ShowWindow(state.window);
+    SDL_RaiseWindow(state.window);
+}
+
+void platformDestroyWindow() {
+    if (!state.window) return;
+    // The window's timers end with it.
+    while (!state.timers.empty()) platformStopTimer(state.timers.begin()->first);
+    if (SDL_GetWindowFlags(state.window) & SDL_WINDOW_MOUSE_CAPTURE) SDL_CaptureMouse(SDL_FALSE);
+    releaseFrameSurface();
+    SDL_DestroyWindow(state.window);
+    state.window = nullptr;
+    state.paintPending = false;
+    post(MsgDestroy);
+}
+
+void platformSetTitle(const char* title) {
+    if (state.window) SDL_SetWindowTitle(state.window, latin1ToUtf8(title).c_str());
+}
+
+void platformScreenSize(int* width, int* height) {
+    SDL_Rect screen = {0, 0, 0, 0};
+    if (sdlReady()) SDL_GetDisplayBounds(0, &screen);
+    *width = screen.w;
+    *height = screen.h;
+}
+
+void platformClientSize(int* width, int* height) {
+    *width = *height = 0;
+    if (state.window && !(SDL_GetWindowFlags(state.window) & SDL_WINDOW_MINIMIZED))
+        SDL_GetWindowSize(state.window, width, height);
+}
+
+void platformPresent(const uint8_t* pixels, int width, int height, int pitch,
+                     const PaletteColour palette[256]) {
+    if (!state.window || !pixels || width < 1 || height < 1) return;
+    // Asked for every frame: SDL makes the window surface anew after a size change.
+    SDL_Surface* target = SDL_GetWindowSurface(state.window);
+    SDL_Surface* source = frameSurface(pixels, width, height, pitch, palette);
+    if (!target || !source) return;
+    SDL_Rect at = {0, 0, width, height};
+    SDL_BlitSurface(source, nullptr, target, &at);
+    SDL_UpdateWindowSurface(state.window);
+    state.paintPending = false;
+}
+
+void platformRequestRepaint() {
+    state.paintPending = true;
+}
+
+// ---- Message queue, timers and clock ------------------------------------------------------------
+
+bool platformPeekMessage() {
+    pumpEvents();
+    return !state.queue.empty() || paintDue();
+}
+
+bool platformGetMessage(WindowMessage* out) {
+    pumpEvents();
+    if (!state.queue.empty()) {
+        *out = state.queue.front().message;
+        state.heldModifiers = state.queue.front().modifiers;
+        state.queue.pop_front();
+        return true;
+    }
+    if (paintDue()) {
+        state.paintPending = false;
+        *out = WindowMessage{MsgPaint, 0, 0, 0};
+        return true;
+    }
     return false;
 }
+
+void platformWaitMessage(int timeoutMs) {
+    if (!state.ready) return;
+    uint32_t start = platformMilliseconds();
+    while (!platformPeekMessage()) {
+        int wait = -1;
+        if (timeoutMs >= 0) {
+            uint32_t passed = platformMilliseconds() - start;
+            if (passed >= static_cast<uint32_t>(timeoutMs)) return;
+            wait = timeoutMs - static_cast<int>(passed);
+        }
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, wait)) translate(e);
+    }
+}
+
+void platformPostQuit(int exitCode) {
+    post(MsgQuit, exitCode);
+}
+
+void platformStartTimer(int id, int periodMs) {
+    if (!sdlReady()) return;
+    platformStopTimer(id);
+    if (periodMs < 1) periodMs = 1;
+    SDL_TimerID timer = SDL_AddTimer(static_cast<Uint32>(periodMs), timerFired,
+                                     reinterpret_cast<void*>(static_cast<intptr_t>(id)));
+    if (timer) state.timers[id] = timer;
+}
+
+void platformStopTimer(int id) {
+    auto it = state.timers.find(id);
+    if (it == state.timers.end()) return;
+    SDL_RemoveTimer(it->second);
+    state.timers.erase(it);
+    for (auto q = state.queue.begin(); q != state.queue.end();)
+        q = q->message.kind == MsgTimer && q->message.code == id ? state.queue.erase(q) : q + 1;
+}
+
+uint32_t platformMilliseconds() {
+    auto passed = std::chrono::steady_clock::now() - ProcessStart;
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(passed).count());
+}
+
+// ---- Mouse and keyboard state -------------------------------------------------------------------
+
+bool platformKeyHeld(int virtualKey) {
+    if (virtualKey == KeyShift) return state.heldModifiers & KMOD_SHIFT;
+    if (virtualKey == KeyControl) return state.heldModifiers & KMOD_CTRL;
+    return false;
+}
+
 void platformCursorPosition(int* x, int* y) {
-    *x = *y = 0;
+    *x = state.mouseX;
+    *y = state.mouseY;
+    if (!state.window) return;
+    // Where the pointer is now, also outside the window, as the desktop sees it.
+    int screenX, screenY, windowX, windowY;
+    SDL_GetGlobalMouseState(&screenX, &screenY);
+    SDL_GetWindowPosition(state.window, &windowX, &windowY);
+    *x = screenX - windowX;
+    *y = screenY - windowY;
 }
-void platformSetCursor(CursorShape) {}
-void platformCaptureMouse(bool) {}
-void platformMessageBox(const char*, const char*) {}
-bool platformSetClipboardText(const char*) {
-    return false;
+
+void platformSetCursor(CursorShape shape) {
+    if (!state.ready || shape < CursorArrow || shape > CursorHand) return;
+    static const SDL_SystemCursor System[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_SIZEALL,
+                                              SDL_SYSTEM_CURSOR_HAND};
+    SDL_Cursor*& cursor = state.cursors[shape];
+    if (!cursor) cursor = SDL_CreateSystemCursor(System[shape]);
+    if (cursor) SDL_SetCursor(cursor);
 }
-void platformAcceptDroppedFiles() {}
-bool platformDroppedFile(char*, size_t) {
-    return false;
+
+void platformCaptureMouse(bool capture) {
+    if (state.window) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+// ---- Dialogs, clipboard, dropped files ----------------------------------------------------------
+
+void platformMessageBox(const char* caption, const char* text) {
+    std::string utf8Caption = latin1ToUtf8(caption), utf8Text = latin1ToUtf8(text);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Caption.c_str(), utf8Text.c_str(),
+                                 state.window) != 0)
+        std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
+}
+
+bool platformSetClipboardText(const char* text) {
+    return state.ready && SDL_SetClipboardText(latin1ToUtf8(text).c_str()) == 0;
+}
+
+void platformAcceptDroppedFiles() {
+    state.acceptDrops = true;
+}
+
+bool platformDroppedFile(char* out, size_t size) {
+    if (state.dropped.empty() || size == 0) return false;
+    size_t n = state.dropped.size() < size - 1 ? state.dropped.size() : size - 1;
+    std::memcpy(out, state.dropped.data(), n);
+    out[n] = 0;
+    state.dropped.clear();
+    return true;
 }

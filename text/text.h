@@ -39,7 +39,10 @@ int32_t drawBigText(int32_t x, int32_t y, const char* text, int32_t colour, int3
 void setBigFontCharSize(int32_t height64);
 
 int32_t countPlainTextLines(int32_t width, const char* text);
-// Word-wrapped PlainFont text in the column left..right; returns a baseline (see the text
-// module for the exact rule).
+// Word-wrapped PlainFont text in the column left..right, the first baseline at top + the size,
+// drawn scroll pixels lower and only between bandTop and bandTop + bandHeight. Returns the last
+// baseline (without the scroll), or, when a line break or a wrap finds the text past the band
+// bottom (or a paragraph break past the frame's bottom), that baseline + scroll. Without
+// PlainFont the bitmap font stands in and the result is top + the size.
 int32_t drawPlainTextBox(int32_t left, int32_t top, int32_t bandTop, int32_t right,
                          int32_t bandHeight, int32_t scroll, const char* text, int32_t level);

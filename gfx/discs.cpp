@@ -1,0 +1,156 @@
+// Circles and discs: the outline circle, the disc filled with spans and the anti-aliased shaded
+// disc.
+#include "gfx/framebuffer.h"
+#include "gfx/pixelmath.h"
+#include "gfx/primitives.h"
+
+#include <cmath>
+
+// Circles and discs step once per row and column of their radius. Beyond this radius a circle
+// that still meets the frame must have its centre about a million pixels away, which no picture
+// produces; such outlines and discs are left out instead of stepping for seconds.
+static const int64_t LargestSteppedRadius = 1 << 20;
+
+// The squared column distances of the shaded disc's scan box. Its radius is held to 1022.5, so
+// the box is at most 2050 columns wide on any frame and is always scanned whole.
+static const int32_t ShadeColumns = 2050;
+static double ShadeColumnTable[ShadeColumns];
+
+// True when no point within radius + 2 of the centre lies in the frame (a stepped circle strays
+// at most about one pixel from its radius).
+static bool boxMissesFrame(int64_t cx, int64_t cy, int64_t r) {
+    return cx + r + 2 < 0 || cx - r - 2 >= Frame.width || cy + r + 2 < 0 ||
+           cy - r - 2 >= Frame.height;
+}
+
+// True when every frame pixel lies more than 3 pixels inside the radius: a stepped circle then
+// passes outside the frame, and a filled disc covers all of it.
+static bool frameWellInside(int64_t cx, int64_t cy, int64_t r) {
+    if (Frame.width < 1 || Frame.height < 1 || r < 3) return false;
+    double reach = static_cast<double>(r - 3);
+    double corners[2][2] = {{0.0, Frame.width - 1.0}, {0.0, Frame.height - 1.0}};
+    for (double x : corners[0])
+        for (double y : corners[1]) {
+            double dx = static_cast<double>(cx) - x, dy = static_cast<double>(cy) - y;
+            if (dx * dx + dy * dy >= reach * reach) return false;
+        }
+    return true;
+}
+
+// The circle steps: x grows from 0 and y falls from r; e tracks (x + 1)^2 + (y - 1)^2 - r^2.
+struct CircleStep {
+    int64_t x, y, e;
+};
+
+static CircleStep firstCircleStep(int64_t r) {
+    return CircleStep{0, r, 2 * (1 - r)};
+}
+
+// Advances one step; true when y moved on to the next row.
+static bool nextCircleStep(CircleStep& s) {
+    bool newRow = s.e + s.y > 0;
+    if (newRow) {
+        s.y--;
+        s.e -= 2 * s.y - 1;
+    }
+    if (s.x > s.e) {
+        s.x++;
+        s.e += 2 * s.x + 1;
+    }
+    return newRow;
+}
+
+static void plotInRange(int64_t x, int64_t y, int32_t colour) {
+    // Both plot routines refuse anything outside the frame, so nothing else needs to reach them.
+    if (x >= 0 && x < Frame.width && y >= 0 && y < Frame.height)
+        Frame.plot(static_cast<int32_t>(x), static_cast<int32_t>(y), colour);
+}
+
+void drawCircle(int32_t cx, int32_t cy, int32_t radius, int32_t colour) {
+    int64_t r = radius;
+    if (r >= 0 && r <= LargestSteppedRadius && !boxMissesFrame(cx, cy, r) &&
+        !frameWellInside(cx, cy, r)) {
+        for (CircleStep s = firstCircleStep(r); s.y >= 0; nextCircleStep(s)) {
+            plotInRange(cx + s.x, cy + s.y, colour);
+            plotInRange(cx + s.x, cy - s.y, colour);
+            plotInRange(cx - s.x, cy + s.y, colour);
+            plotInRange(cx - s.x, cy - s.y, colour);
+        }
+    }
+    // Small circles (and negative radii) are marked by a 7 x 7 plus sign.
+    if (r < 4) {
+        for (int64_t k = -3; k <= 3; k++) plotInRange(cx + k, cy, colour);
+        for (int64_t k = -3; k <= 3; k++)
+            if (k != 0) plotInRange(cx, cy + k, colour);
+    }
+}
+
+// The span of a disc row: columns cx - halfWidth .. cx + halfWidth - 1, when the row is in the
+// frame.
+static void fillDiscRow(int64_t cx, int64_t row, int64_t halfWidth, int32_t colour) {
+    int32_t from, count;
+    if (row < 0 || row >= Frame.height ||
+        !clipRun(cx - halfWidth, 2 * halfWidth, Frame.width, &from, &count))
+        return;
+    fillSpan(from, static_cast<int32_t>(row), count, colour);
+}
+
+// Each row is filled at every step while x grows; as one colour covers the wider span, the row
+// is filled once, with the x it has when the steps leave it.
+void fillDisc(int32_t cx, int32_t cy, int32_t radius, int32_t colour) {
+    int64_t r = radius;
+    if (r < 0 || boxMissesFrame(cx, cy, r)) return;
+    if (frameWellInside(cx, cy, r)) {
+        fillRect(0, 0, Frame.width, Frame.height, colour);
+        return;
+    }
+    if (r > LargestSteppedRadius) return;
+    CircleStep s = firstCircleStep(r);
+    while (s.y >= 0) {
+        CircleStep before = s;
+        if (nextCircleStep(s)) {
+            fillDiscRow(cx, cy - before.y, before.x, colour);
+            fillDiscRow(cx, cy + before.y, before.x, colour);
+        }
+    }
+}
+
+void drawShadedDisc(double cx, double cy, double r, int32_t base, int32_t levels) {
+    if (std::isnan(cx) || std::isnan(cy) || std::isnan(r)) return;
+    if (r + 1.5 > 1024.0) r = 1022.5;
+    double ro = r + 1.5, outer2 = ro * ro, inner2 = (r - 1.5) * (r - 1.5);
+    // The scan box, worked out in doubles so that far-off or infinite centres stay harmless.
+    double left = std::max(std::floor(cx - ro), 0.0);
+    double right = std::min(std::ceil(cx + ro), Frame.width - 1.0);
+    double top = std::max(std::floor(cy - ro), 0.0);
+    double bottom = std::min(std::ceil(cy + ro), Frame.height - 1.0);
+    if (!(left <= right) || !(top <= bottom)) return;
+    int32_t x0 = static_cast<int32_t>(left), y0 = static_cast<int32_t>(top);
+    int32_t x1 = std::min(static_cast<int32_t>(right), x0 + ShadeColumns - 1);
+    int32_t y1 = static_cast<int32_t>(bottom);
+
+    for (int32_t x = x0; x <= x1; x++) ShadeColumnTable[x - x0] = (x - cx) * (x - cx);
+    int32_t full = static_cast<int32_t>((static_cast<int64_t>(base) + levels) & 0xFF);
+    double half = levels * 0.5;
+    for (int32_t y = y0; y <= y1; y++) {
+        double dy2 = (y - cy) * (y - cy);
+        const uint8_t* row = Frame.pixels + y * Frame.pitch;
+        for (int32_t x = x0; x <= x1; x++) {
+            double d2 = dy2 + ShadeColumnTable[x - x0];
+            if (d2 < inner2) {
+                Frame.plot(x, y, full);
+            } else if (d2 < outer2) {
+                // Falls from the top of the ramp at r - 1.5 to its bottom at r + 1.5; a bright
+                // background lifts the level by up to a third of the ramp.
+                int64_t k =
+                    static_cast<int64_t>((r - std::sqrt(d2)) * 2.0 / 3.0 * half + half + 0.5);
+                k += (static_cast<int64_t>(LuminanceTable[row[x]]) *
+                      (static_cast<int64_t>(levels) + 1)) >>
+                     8;
+                if (k < 0) k = 0;
+                if (k > levels) k = levels;
+                Frame.plot(x, y, static_cast<int32_t>((base + k) & 0xFF));
+            }
+        }
+    }
+}

@@ -1,0 +1,309 @@
+#include "x11_harness.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// The harness's connection to the X server; null when there is none.
+Display* testDisplay();
+
+// Failed requests (a window that went away meanwhile) must not end the test process.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+Atom atom(const char* name) {
+    return XInternAtom(testDisplay(), name, False);
+}
+
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// A window property as bytes (8-bit formats) or as the first 32-bit value.
+bool readProperty(Window window, Atom property, Atom type, std::string* bytes, long* value) {
+    Atom actualType;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(testDisplay(), window, property, 0, 4096, False, type, &actualType,
+                           &format, &count, &after, &data) != Success ||
+        !data)
+        return false;
+    bool ok = actualType == type && count > 0;
+    if (ok && bytes && format == 8) bytes->assign(reinterpret_cast<char*>(data), count);
+    if (ok && value && format == 32) *value = reinterpret_cast<long*>(data)[0];
+    XFree(data);
+    return ok;
+}
+
+bool isViewable(Window window) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(testDisplay(), window, &a) && a.map_state == IsViewable;
+}
+
+bool belongsTo(Window window, pid_t pid) {
+    long owner = 0;
+    // Without the property (a toolkit that does not set it) the title alone decides.
+    if (!readProperty(window, atom("_NET_WM_PID"), XA_CARDINAL, nullptr, &owner)) return true;
+    return owner == pid;
+}
+
+Window findByTitle(Window parent, const std::string& title, pid_t pid) {
+    Window root, parentOfParent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(testDisplay(), parent, &root, &parentOfParent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; i++) {
+        Window w = children[i];
+        if (windowTitle(w) == title && belongsTo(w, pid) && isViewable(w))
+            found = w;
+        else
+            found = findByTitle(w, title, pid);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+void rootPosition(const RunningProgram& program, int x, int y, int* rootX, int* rootY) {
+    Display* d = testDisplay();
+    Window child;
+    XTranslateCoordinates(d, program.window, DefaultRootWindow(d), x, y, rootX, rootY, &child);
+}
+
+void pressButton(unsigned int button, bool down) {
+    XTestFakeButtonEvent(testDisplay(), button, down, CurrentTime);
+    XFlush(testDisplay());
+    sleepMs(10);
+}
+
+int channel(unsigned long pixel, unsigned long mask) {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) shift++;
+    unsigned long value = (pixel & mask) >> shift, top = mask >> shift;
+    return static_cast<int>(value * 255 / top);
+}
+
+} // namespace
+
+uint32_t Screenshot::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFF;
+    const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+}
+
+namespace {
+
+Display* testDisplay() {
+    static Display* display = nullptr;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        display = XOpenDisplay(nullptr);
+        XSetErrorHandler(ignoreXError);
+    }
+    return display;
+}
+
+} // namespace
+
+bool haveDisplay() {
+    return testDisplay() != nullptr;
+}
+
+std::string defaultRunFolder() {
+    return std::string(VANTOR_SOURCE_DIR) + "/run";
+}
+
+bool startProgram(RunningProgram* program, const std::string& folder) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        if (chdir(folder.c_str()) == 0) execl(VANTOR_PROGRAM, VANTOR_PROGRAM, nullptr);
+        std::perror("starting the program");
+        _exit(127);
+    }
+    program->pid = pid;
+    program->window = 0;
+    return true;
+}
+
+bool findWindow(RunningProgram* program, const std::string& title, int timeoutMs) {
+    Display* d = testDisplay();
+    if (!d) return false;
+    return waitUntil(
+        [&] {
+            program->window = findByTitle(DefaultRootWindow(d), title, program->pid);
+            return program->window != 0;
+        },
+        timeoutMs);
+}
+
+std::string windowTitle(WindowId window) {
+    std::string title;
+    if (readProperty(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), &title, nullptr))
+        return title;
+    char* name = nullptr;
+    if (XFetchName(testDisplay(), window, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+bool clientSize(const RunningProgram& program, int* width, int* height) {
+    XWindowAttributes a;
+    if (!program.window || !XGetWindowAttributes(testDisplay(), program.window, &a)) return false;
+    *width = a.width;
+    *height = a.height;
+    return true;
+}
+
+bool takeScreenshot(const RunningProgram& program, Screenshot* shot) {
+    Display* d = testDisplay();
+    XWindowAttributes a;
+    if (!program.window || !XGetWindowAttributes(d, program.window, &a)) return false;
+    XImage* image = XGetImage(d, program.window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!image) return false;
+    shot->width = a.width;
+    shot->height = a.height;
+    shot->rgb.resize(static_cast<size_t>(a.width) * a.height * 3);
+    uint8_t* out = shot->rgb.data();
+    for (int y = 0; y < a.height; y++) {
+        for (int x = 0; x < a.width; x++) {
+            unsigned long pixel = XGetPixel(image, x, y);
+            *out++ = static_cast<uint8_t>(channel(pixel, a.visual->red_mask));
+            *out++ = static_cast<uint8_t>(channel(pixel, a.visual->green_mask));
+            *out++ = static_cast<uint8_t>(channel(pixel, a.visual->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return true;
+}
+
+bool writePpm(const Screenshot& shot, const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::fprintf(f, "P6\n%d %d\n255\n", shot.width, shot.height);
+    bool ok = std::fwrite(shot.rgb.data(), 1, shot.rgb.size(), f) == shot.rgb.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        sleepMs(20);
+    }
+}
+
+void focusWindow(const RunningProgram& program) {
+    XSetInputFocus(testDisplay(), program.window, RevertToParent, CurrentTime);
+    XFlush(testDisplay());
+    sleepMs(20);
+}
+
+void focusDesktop() {
+    XSetInputFocus(testDisplay(), DefaultRootWindow(testDisplay()), RevertToParent, CurrentTime);
+    XFlush(testDisplay());
+    sleepMs(20);
+}
+
+void pressChord(std::initializer_list<KeySymbol> keys) {
+    Display* d = testDisplay();
+    for (KeySymbol k : keys) XTestFakeKeyEvent(d, XKeysymToKeycode(d, k), True, CurrentTime);
+    for (auto k = std::rbegin(keys); k != std::rend(keys); ++k)
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, *k), False, CurrentTime);
+    XFlush(d);
+    sleepMs(10);
+}
+
+void pressKey(KeySymbol key) {
+    pressChord({key});
+}
+
+void moveMouse(const RunningProgram& program, int x, int y) {
+    int rootX, rootY;
+    rootPosition(program, x, y, &rootX, &rootY);
+    XTestFakeMotionEvent(testDisplay(), DefaultScreen(testDisplay()), rootX, rootY, CurrentTime);
+    XFlush(testDisplay());
+    sleepMs(10);
+}
+
+void clickAt(const RunningProgram& program, int x, int y) {
+    moveMouse(program, x, y);
+    pressButton(Button1, true);
+    pressButton(Button1, false);
+}
+
+void rightDrag(const RunningProgram& program, int x0, int y0, int x1, int y1) {
+    moveMouse(program, x0, y0);
+    pressButton(Button3, true);
+    const int steps = 8;
+    for (int i = 1; i <= steps; i++)
+        moveMouse(program, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    pressButton(Button3, false);
+}
+
+void turnWheel(int notches) {
+    unsigned int button = notches >= 0 ? Button4 : Button5;
+    for (int i = 0; i < (notches >= 0 ? notches : -notches); i++) {
+        pressButton(button, true);
+        pressButton(button, false);
+    }
+}
+
+void resizeWindow(const RunningProgram& program, int width, int height) {
+    XResizeWindow(testDisplay(), program.window, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
+    XFlush(testDisplay());
+}
+
+void closeWindow(const RunningProgram& program) {
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = program.window;
+    e.xclient.message_type = atom("WM_PROTOCOLS");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(atom("WM_DELETE_WINDOW"));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(testDisplay(), program.window, False, NoEventMask, &e);
+    XFlush(testDisplay());
+}
+
+bool waitForExit(RunningProgram* program, int timeoutMs, int* exitCode) {
+    if (program->pid <= 0) return false;
+    int status = 0;
+    bool ended = waitUntil([&] { return waitpid(program->pid, &status, WNOHANG) == program->pid; },
+                           timeoutMs);
+    if (!ended) {
+        kill(program->pid, SIGKILL);
+        waitpid(program->pid, &status, 0);
+    }
+    program->pid = -1;
+    program->window = 0;
+    if (!ended) return false;
+    *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
+}
+
+void stopProgram(RunningProgram* program) {
+    if (program->pid <= 0) return;
+    kill(program->pid, SIGKILL);
+    waitpid(program->pid, nullptr, 0);
+    program->pid = -1;
+    program->window = 0;
+}
