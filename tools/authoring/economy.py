@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the economy tables and the system texts of the galaxy near home.
 
-    tools/authoring/economy.py [--query PATH] [--census] [--check]
+    tools/authoring/economy.py [--build DIR] [--query PATH] [--census] [--check]
 
 Reads the stars from `vantor-query sector X Y` (default build/release/vantor-query), then writes
 data/economy_a.tsv (the predecessor edition), data/economy_b.tsv (the current edition, with the
@@ -13,8 +13,8 @@ Rows come from two sources:
     powers, with a fixed random seed per star so that a row only changes when its rules do.
 
 Whether a generated system gets a starport depends on its development (the body generator's
-post-steps), so the rules consult tools/authoring/economy_census.tsv: the starport count that
-`vantor-query system` reported for a star at a given development. --census rebuilds the query
+post-steps), so the rules consult tools/authoring/economy_census.tsv: the number of starports
+and cities that `vantor-query system` reported for a star at a given development. --census rebuilds the query
 tool with the tables as written, records the counts the census lacks and writes the tables
 again; repeat until it reports nothing new. --check lists rows whose population and starports
 disagree.
@@ -213,8 +213,8 @@ class Census:
 
     def write(self):
         with open(CENSUS, "w") as f:
-            f.write("# Starports of a generated system at a development level, as `vantor-query\n")
-            f.write("# system` reports them. Written by economy.py --census, read by economy.py.\n")
+            f.write("# Starports and cities of a system at a development level, as `vantor-query\n")
+            f.write("# system` counts them. Written by economy.py --census, read by economy.py.\n")
             f.write("# id\tdevelopment\tstarports\n")
             for (sid, dev), ports in sorted(self.counts.items()):
                 f.write(f"0x{sid:08X}\t{dev}\t{ports}\n")
@@ -618,13 +618,6 @@ NOTABLE = {
         "Navy: its academy, its fleet command and the yards that refit the line. The debris "
         "belts are mined for the navy's own use. Civilian ships are welcome, and every one of "
         "them is scanned on arrival."),
-    "Sirius": settled(
-        5, 230, FED_DEMOCRACY, FED, 0, (3, 0), "refinery", census=True,
-        summary="Solar collectors. Exports fuel.",
-        detail="The brilliant white star of Sirius feeds collector arrays whose energy is "
-        "stored as hydrogen and military fuel. The crews live among the collectors with their "
-        "families, and Sirian fuel drives half the ships of the Core. The white dwarf companion "
-        "is a navigation hazard: keep to the marked lanes."),
     "Barnard's Star": settled(
         2, 190, FED_DEMOCRACY, FED, 1, (2, 0), "refinery",
         summary="Relay station and fuel depot.",
@@ -695,24 +688,18 @@ NOTABLE = {
         "rule. Its elders still govern, strictly: liquor, narcotics and luxuries are "
         "forbidden. The faithful work the mines of the outer worlds and keep the oldest "
         "archives of the Compact."),
-    "Errai": settled(
-        7, 225, ALLIANCE_DEMOCRACY, ALL, 1, (0, 0), "mixed", census=True,
-        summary="Seat of the Alliance Council.",
-        detail="Errai hosted the congress at which a dozen frontier systems, tired of Federal "
-        "taxes and Imperial threats, signed the Alliance charter. The Council still meets here. "
-        "Its citizens are armed, proud and quick to vote; outsiders may trade, not govern.",
-        a=dict(government=IND_DEMOCRACY, allegiance=FREE, risk=1, missions=(1, 0),
-               summary="Independent frontier democracy.",
-               detail="The settlers of Errai came from the Federation but never accepted its "
-               "governors. The system runs its own affairs through an elected assembly and "
-               "trades freely with its neighbours beyond the Federal border.")),
     "Gateway": settled(
-        4, 190, ALLIANCE_DEMOCRACY, ALL, 1, (1, 0), "refinery", census=True,
-        summary="Alliance border port.",
-        detail="Most ships bound for Alliance space from the Core enter it here. Customs "
-        "stations and a militia base watch the route, and the traders of Gateway deal in "
-        "whatever the Alliance worlds cannot make for themselves."),
+        6, 225, ALLIANCE_DEMOCRACY, ALL, 1, (1, 0), "capital", census=True,
+        summary="Seat of the Alliance Council.",
+        detail="Gateway hosted the congress at which a dozen frontier systems, tired of Federal "
+        "taxes and Imperial threats, signed the Alliance charter, and the Council still meets "
+        "here. Most ships bound for Alliance space from the Core enter it at Gateway. Its "
+        "citizens are armed, proud and quick to vote; outsiders may trade, not govern."),
     # Texts only: the rules decide the rest of these rows, so the texts describe the stars.
+    "Sirius": about(
+        "Sirius is the brightest star in the night sky of Earth: a hot white star with a white "
+        "dwarf companion, the remains of a star once greater than Sirius itself. The pair has "
+        "no worlds, and its glare makes the system a navigation hazard."),
     "Vega": about(
         "Vega is a young, fast-spinning white star ringed by dust. It was the first star beyond "
         "the Sun to be photographed, and for centuries the yardstick of every star's "
@@ -778,11 +765,7 @@ NOTABLE = {
     "Polaris": surveyed(
         "The Pole Star. Supergiant triple.",
         "Polaris, the pole star of Earth's northern sky, is a pulsating yellow supergiant with "
-        "two smaller companions. It was surveyed once, a century ago.",
-        b=dict(summary="The Pole Star. Unknown structure.",
-               detail="Polaris, the pole star of Earth's northern sky, is a pulsating yellow "
-               "supergiant with two smaller companions. Recent survey ships report a structure "
-               "in orbit that no human registry accounts for. It does not answer hails.")),
+        "two smaller companions. It was surveyed once, a century ago."),
     "Beta Lyrae": surveyed(
         "Contact binary. The stars share gas.",
         "The two stars of Beta Lyrae are so close that gas streams from one to the other and "
@@ -793,12 +776,7 @@ NOTABLE = {
     "Maia": surveyed("Pleiades. Young blue star.", PLEIADES),
     "Merope": surveyed("Pleiades. Young blue star.", PLEIADES),
     "Taygeta": surveyed("Pleiades. Young blue star.", PLEIADES),
-    "Pleione": surveyed(
-        "Pleiades. Young blue star.", PLEIADES,
-        b=dict(summary="Pleiades. Anomalous world reported.",
-               detail="The Pleiades are a young cluster of hot blue stars wrapped in drifting "
-               "dust. One world of Pleione has a surface that fits no model of planetary "
-               "formation; the survey team that found it has asked for a full expedition.")),
+    "Pleione": surveyed("Pleiades. Young blue star.", PLEIADES),
 }
 
 
@@ -898,16 +876,17 @@ def write_all(special, generated, census):
 # ---- Census and check ------------------------------------------------------------------------
 
 def starports(sid, variant, opts):
+    """What the trade page lists as starports: orbital ones and surface cities."""
     first = query(["--variant", variant, "system", f"0x{sid:08X}"], opts).split("\n")[0]
-    count, _, ports, _ = (int(v) for v in first.split("\t"))
+    count, _, _, settlements = (int(v) for v in first.split("\t"))
     if count == 0:
         sys.exit(f"economy.py: no star 0x{sid:08X}")
-    return ports
+    return settlements
 
 
 def rebuild(opts):
-    subprocess.run(["cmake", "--build", os.path.join(ROOT, "build", "release"), "--target",
-                    "vantor-query", "-j2"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", opts.build, "--target", "vantor-query", "-j2"],
+                   check=True, stdout=subprocess.DEVNULL)
 
 
 def take_census(special, generated, census, opts):
@@ -942,10 +921,13 @@ def check(tables, opts):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--query", default=os.path.join(ROOT, "build", "release", "vantor-query"))
+    parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"),
+                        help="the build folder whose vantor-query --census and --check rebuild")
+    parser.add_argument("--query", help="the vantor-query to run (default: the build's)")
     parser.add_argument("--census", action="store_true")
     parser.add_argument("--check", action="store_true")
     opts = parser.parse_args()
+    opts.query = opts.query or os.path.join(opts.build, "vantor-query")
 
     global EMPIRE
     special, generated = read_stars(opts)
