@@ -22,5 +22,11 @@ bool dispatchPendingMessages(int* exitCode);
 int32_t windowProcedure(const WindowMessage& message);
 void composeFrame();
 
+// Clears the held arrows, the drag, the hover, the entry line and the flight.
+void resetInputState();
+
+// The code of the hotspot under the mouse (AND 0xFFF), or -1.
+int32_t currentHoverCode();
+
 extern uint8_t applicationActive;
 extern uint8_t timerTicked;

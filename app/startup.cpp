@@ -2,23 +2,37 @@
 #include "app/config.h"
 #include "app/shell.h"
 #include "app/viewstate.h"
+#include "galaxy/handmade.h"
+#include "galaxy/planetpage.h"
+#include "galaxy/sector.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
+#include "model/shipmodel.h"
+#include "text/text.h"
 
 uint8_t applicationActive;
 uint8_t timerTicked;
 
 bool startUp() {
+    loadShipModel("dravok.dat", &TitleShip);
     clearHotspots();
+    resetBodyTree();
     if (!platformCreateWindow(640, 480, WindowTitle)) return false;
     buildPalette();
+    resetFontSettings();
+    SaveGameDirectory[0] = 0;
     loadConfiguration();
+    initFonts();
     completePalette();
+    buildHandMadeStore();
+    resetInputState();
     platformStartTimer(TimerId, 20);
     tickCount = 0;
+    timerTicked = 0;
     platformAcceptDroppedFiles();
     applicationActive = 1;
     resetViewState();
+    galaxyVariant = 1;
     platformShowWindow();
     int width, height;
     platformClientSize(&width, &height);

@@ -67,6 +67,9 @@ struct DriveType {
     const char* name;
 };
 extern const DriveType DriveTable[15];
+// "Jan" .. "Dec" and their days in a year without a leap day, for file dates and game dates.
+extern const char* const MonthNames[12];
+extern const uint32_t MonthDays[12];
 // The ship type of a model number, or null when the table has no entry for it.
 const ShipType* shipTypeOf(int32_t model);
 
@@ -76,6 +79,13 @@ struct CalendarTime {
     int32_t year, month, day, hour, minute, second;
 };
 bool fileTimeToCalendar(uint64_t fileTime, CalendarTime* out);
+// A listed file's date text: "29-Apr-2005 14:05", "???" for a month outside 1..12, "?" when
+// time is null (the conversion failed).
+void formatDateText(const CalendarTime* time, char out[24]);
+
+// The system the star map was centred on by the last load: the saved focus, or the current
+// system when the file names none. 0 before any load.
+uint32_t loadedMapFocus();
 
 // The window title after a load.
 extern const char* const ProgramTitle; // "Vantor Orbwick [Apr 29 2005]"

@@ -17,7 +17,9 @@ BodyFloat multiply(BodyFloat a, BodyFloat b); // not renormalised
 BodyFloat divide(BodyFloat a, BodyFloat b);
 BodyFloat add(BodyFloat a, BodyFloat b); // non-negative values only
 BodyFloat sqrt(BodyFloat f);
-uint32_t scale(uint32_t v, uint16_t k); // v x k / 65536
+// v x k / 65536 for a 16-bit k. The orbit filler passes a wider factor as a 32-bit pattern: the
+// same formula, modulo 2^32.
+uint32_t scale(uint32_t v, uint32_t k);
 
 // Adds to the exponent (the offsets 63 for masses, 25 for radii).
 inline BodyFloat addExponent(BodyFloat f, int32_t n) {

@@ -75,6 +75,8 @@ int32_t findStar(SystemId id, GalacticPos* pos, int32_t* index, uint8_t* type,
 // Names are at most 19 characters; out holds 20 bytes.
 void starName(uint32_t x, uint32_t y, uint32_t index, char out[20]);
 void starNameById(SystemId id, char out[20]);
+// Copies a star or body name, cut to 19 characters and its terminator.
+void copyName(char out[20], const char* name);
 
 // ---- Fixed tables ---------------------------------------------------------------------------
 
@@ -87,6 +89,7 @@ extern const uint8_t MultiplicityPick[32];
 extern const uint8_t StarTypePick[32];
 extern const char* const NameSyllables[32];
 constexpr SystemId GatewayId = 0x1AA51717; // the one name override, variant 1 only
+constexpr const char* GatewayName = "Gateway";
 
 // The index in SpecialSectors of sector (x, y) among the first `entries`, or -1.
 int32_t findSpecialSector(uint32_t x, uint32_t y, int32_t entries = SpecialSectorCount);

@@ -18,6 +18,8 @@ extern SurveyNode* SurveyList;
 
 // Reads "gps2data.txt" from the current directory into SurveyList (once).
 void loadSurveyData();
+// The same for any file (tests). Does nothing while SurveyList holds a database.
+void loadSurveyDataFrom(const char* path);
 // Empty text and the tree, or the notice when there is no database.
 void surveyScreenText(PageText& out);
 // Frees the list (tests read several files).

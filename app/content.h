@@ -1,0 +1,15 @@
+// The shell's authored content, compiled in from data/.
+#pragma once
+
+// data/toolbar_icons.pgm: seven 48 x 48 intensity pictures, one below the other, in icon order.
+extern const unsigned char ToolbarIcons[7 * 48 * 48];
+
+// data/help_*.text: the help pages for the title screen, the information pages and the maps.
+extern const char HelpTitleText[];
+extern const char HelpPagesText[];
+extern const char HelpMapsText[];
+
+// data/credit_line.list: the title screen's scrolling credit, drawn in three pieces.
+extern const char* const CreditLine[3];
+// data/credit_note.text: the one-line note that fades out on the title screen.
+extern const char CreditNote[];

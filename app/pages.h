@@ -1,0 +1,26 @@
+// Drawing shared by the screens (internal to app/).
+#pragma once
+
+#include "galaxy/sector.h"
+#include "text/pagetext.h"
+
+#include <cstdint>
+
+// The lined paper behind every screen but the maps.
+void drawRuledPage();
+void drawStartMenu();
+void drawSaveGameList();
+void drawStarMapScreen();
+void drawPlanetTree();
+void drawDatabaseTree();
+void drawToolbar();
+// The texts of the star map's status line: the entry prompt, the flight's message, and the
+// centred star's information (its name, distance, kind and description).
+void entryPromptText(PageText& line);
+void flightMessageText(PageText& line);
+void starInformationText(const StarRecord& star, SystemId id, PageText& text);
+
+// The remainder that takes the sign of the dividend.
+inline int32_t signedMod(int32_t a, int32_t b) {
+    return a % b;
+}

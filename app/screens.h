@@ -1,0 +1,14 @@
+// The pieces of frame composition that the window procedure also needs.
+#pragma once
+
+#include <cstdint>
+
+// The code of each toolbar icon's key, in icon order: trade page, planet tree, stalks, grid,
+// trade routes, names, galaxy overview.
+extern const char ToolbarKeys[8]; // "DPSGTNM"
+
+// True for the screens whose arrows, page keys and wheel scroll the page text.
+bool isTextPage(int32_t screen);
+
+// The orbit view shows a generated system (from the planet page) rather than the save game's.
+extern bool orbitViewShowsGenerated;

@@ -1,0 +1,152 @@
+// The survey database: "gps2data.txt", a plain text file of "[Title]" lines whose leading tabs
+// give their depth, each followed by its body lines. Read once into a list of nodes in file order;
+// the shell shows the list as a tree.
+#include "galaxy/survey.h"
+
+#include "platform/i_platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+SurveyNode* SurveyList;
+
+static const char* const NoDatabaseNotice =
+    "Uplink to the GPS Database is currently not available.\r\rWe apologize for any inconvenience.";
+
+// The whole file plus two terminating NULs, or null when it cannot be read.
+static char* readWholeFile(const char* path, size_t* length) {
+    FILE* file = platformOpenFile(path, "rb");
+    if (!file) return nullptr;
+    char* buffer = nullptr;
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    if (size >= 0 && std::fseek(file, 0, SEEK_SET) == 0)
+        buffer = static_cast<char*>(std::malloc(static_cast<size_t>(size) + 16));
+    if (buffer) {
+        size_t got = std::fread(buffer, 1, static_cast<size_t>(size), file);
+        buffer[got] = 0;
+        buffer[got + 1] = 0;
+        // The file is text: a NUL byte ends it.
+        *length = std::strlen(buffer);
+    }
+    std::fclose(file);
+    return buffer;
+}
+
+static char* copyRange(const char* from, const char* to) {
+    size_t n = static_cast<size_t>(to - from);
+    char* s = static_cast<char*>(std::malloc(n + 1));
+    if (!s) return nullptr;
+    std::memcpy(s, from, n);
+    s[n] = 0;
+    return s;
+}
+
+static bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// A new node at the end of the list; false when memory ran out.
+static bool appendSection(SurveyNode** last, int32_t tabs, const char* from, const char* to) {
+    char* title = copyRange(from, to);
+    SurveyNode* node = static_cast<SurveyNode*>(std::calloc(1, sizeof(SurveyNode)));
+    if (!title || !node) {
+        std::free(title);
+        std::free(node);
+        return false;
+    }
+    node->title = title;
+    if (*last) {
+        node->depth = tabs;
+        node->number = (*last)->number + 1;
+        (*last)->next = node;
+    } else {
+        SurveyList = node; // the first section is always the top level
+    }
+    *last = node;
+    return true;
+}
+
+// Adds a body line to the node's text, joining lines with a carriage return.
+static bool appendBodyLine(SurveyNode* node, const char* from, const char* to) {
+    if (!node->text) {
+        node->text = copyRange(from, to);
+        return node->text != nullptr;
+    }
+    size_t old = std::strlen(node->text), n = static_cast<size_t>(to - from);
+    char* joined = static_cast<char*>(std::malloc(old + 1 + n + 1));
+    if (!joined) return false;
+    std::memcpy(joined, node->text, old);
+    joined[old] = '\r';
+    std::memcpy(joined + old + 1, from, n);
+    joined[old + 1 + n] = 0;
+    std::free(node->text);
+    node->text = joined;
+    return true;
+}
+
+static void parseSurvey(const char* p, const char* end) {
+    SurveyNode* last = nullptr;
+    while (p < end) {
+        if (isLineEnd(*p)) {
+            p++;
+            continue;
+        }
+        int32_t tabs = 0;
+        while (p < end && *p == '\t') tabs++, p++;
+        if (p == end || isLineEnd(*p)) continue; // an empty line
+        const char* lineEnd = p;
+        while (lineEnd < end && !isLineEnd(*lineEnd)) lineEnd++;
+        const char* next = lineEnd;
+        while (next < end && isLineEnd(*next)) next++;
+        bool ended = lineEnd < end;
+        bool ok = true;
+        if (*p == '[') {
+            // A last line without a line end keeps its text whole, bracket included.
+            const char* from = ended ? p + 1 : p;
+            const char* to = lineEnd;
+            if (ended && to > from && to[-1] == ']') to--;
+            ok = appendSection(&last, tabs, from, to);
+        } else if (last) {
+            ok = appendBodyLine(last, p, lineEnd);
+        }
+        if (!ok) return; // out of memory: keep what was built
+        p = next;
+    }
+}
+
+static void linkChildren() {
+    for (SurveyNode* node = SurveyList; node; node = node->next)
+        if (node->next && node->next->depth > node->depth) node->firstChild = node->next;
+}
+
+void loadSurveyDataFrom(const char* path) {
+    if (SurveyList) return;
+    size_t length = 0;
+    char* buffer = readWholeFile(path, &length);
+    if (!buffer) return;
+    parseSurvey(buffer, buffer + length);
+    linkChildren();
+    std::free(buffer);
+}
+
+void loadSurveyData() {
+    loadSurveyDataFrom("gps2data.txt");
+}
+
+void surveyScreenText(PageText& out) {
+    clearPage(out);
+    if (!SurveyList) loadSurveyData();
+    if (!SurveyList) appendText(out, NoDatabaseNotice);
+}
+
+void freeSurveyData() {
+    while (SurveyList) {
+        SurveyNode* next = SurveyList->next;
+        std::free(SurveyList->title);
+        std::free(SurveyList->text);
+        std::free(SurveyList);
+        SurveyList = next;
+    }
+}

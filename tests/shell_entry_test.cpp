@@ -1,0 +1,193 @@
+// The status-line entry (typing, ranges, sectors, find) and the flight of the view.
+#include "app/entry.h"
+#include "app/pages.h"
+#include "app/shell.h"
+#include "app/viewstate.h"
+#include "galaxy/content.h"
+#include "galaxy/sector.h"
+#include "tools/shot/shot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class EntryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(shotStart());
+        run("key 2");
+    }
+    void run(const std::string& script) {
+        std::string error;
+        ASSERT_TRUE(shotRunScript(script, &error)) << error;
+    }
+    // Types into a fresh entry (a range entry starts with the current range: none here).
+    void type(EntryKind kind, const std::string& text) {
+        View.hyperspaceRange = -1;
+        startEntry(kind);
+        for (char c : text) entryCharacter(static_cast<unsigned char>(c));
+    }
+};
+
+TEST_F(EntryTest, TypingIsTitleCased) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"sol", "Sol"},
+        {"ALPHA", "Alpha"},
+        {"new york", "New York"},
+        {"a\x01\x7f"
+         "b",
+         "Ab"}, // characters outside 32..126 are ignored
+        {"xy\bz", "Xz"},
+        {"\b\b", ""},
+    };
+    for (const Case& c : cases) {
+        type(EntryFind, c.typed);
+        EXPECT_STREQ(Entry.text, c.shown) << c.typed;
+        EXPECT_TRUE(Entry.active);
+        entryCharacter(27);
+        EXPECT_FALSE(Entry.active);
+        EXPECT_STREQ(Entry.text, "");
+    }
+    // At most 64 characters.
+    type(EntryFind, std::string(70, 'x'));
+    EXPECT_EQ(Entry.length, 64);
+    entryCharacter(27);
+}
+
+TEST_F(EntryTest, Ranges) {
+    struct Case {
+        const char* typed;
+        int32_t range;
+    } cases[] = {{"12.345", 1234}, {"8", 800},        {".5", 500}, {"0", -1},
+                 {"7.1", 710},     {"abc 3.25", 325}, {"", -1}};
+    for (const Case& c : cases) {
+        type(EntryRange, c.typed);
+        entryCharacter(13);
+        EXPECT_EQ(View.hyperspaceRange, c.range) << c.typed;
+    }
+    View.hyperspaceRange = 800;
+    startEntry(EntryRange);
+    EXPECT_STREQ(Entry.text, "8.00"); // ready for editing
+    entryCharacter(27);
+}
+
+TEST_F(EntryTest, NewSector) {
+    type(EntryNewSector, "-3 12");
+    entryCharacter(13);
+    EXPECT_EQ(View.sectorX, 5909);
+    EXPECT_EQ(View.sectorY, 5424);
+    EXPECT_EQ(View.offsetX, 0);
+    EXPECT_EQ(View.offsetY, 0);
+    type(EntryNewSector, "7");
+    entryCharacter(13);
+    EXPECT_EQ(View.sectorX, 5909); // one number alone changes nothing
+    EXPECT_EQ(View.sectorY, 5424);
+}
+
+TEST_F(EntryTest, FindFliesToTheStar) {
+    View.sectorX = 5920;
+    type(EntryFind, "sol");
+    entryCharacter(13);
+    EXPECT_STREQ(Entry.text, "Sol");
+    ASSERT_TRUE(Flight.active);
+    EXPECT_EQ(Flight.targetX, 5912);
+    EXPECT_EQ(Flight.targetY, 5412);
+    EXPECT_EQ(Flight.targetOffsetX, 0);
+    EXPECT_EQ(Flight.targetOffsetY, -32);
+    EXPECT_EQ(View.sectorX, 5920); // flying, not there yet
+    static PageText line;
+    flightMessageText(line);
+    EXPECT_EQ(std::string(line.text).rfind("Sector: 8,0\rScanning for Sol", 0), 0u);
+    // The flight arrives after some ticks.
+    run("tick 200");
+    EXPECT_FALSE(Flight.active);
+    EXPECT_EQ(View.sectorX, 5912);
+    EXPECT_EQ(View.offsetY, -32);
+}
+
+TEST_F(EntryTest, CtrlEnterJumps) {
+    View.sectorX = 5930;
+    run("key f\ntext ross 154\nhold ctrl\nkey enter\nrelease ctrl");
+    EXPECT_STREQ(Entry.text, "Ross 154");
+    EXPECT_EQ(View.sectorX, 5911);
+    EXPECT_EQ(View.sectorY, 5412);
+    EXPECT_EQ(View.offsetX, 22);
+    EXPECT_EQ(View.offsetY, 78);
+    run("tick 2");
+    EXPECT_FALSE(Flight.active);
+}
+
+TEST_F(EntryTest, AFindThatMissesChangesNothing) {
+    type(EntryFind, "Nowhere At All");
+    entryCharacter(13);
+    EXPECT_FALSE(Flight.active);
+    EXPECT_STREQ(Entry.text, "Nowhere at all"); // capitals after the first become small
+    EXPECT_EQ(View.sectorX, 5912);
+}
+
+TEST_F(EntryTest, AnyKeyStopsTheFlight) {
+    View.sectorX = 5950;
+    run("key f\ntext sol\nkey enter\ntick 3");
+    ASSERT_TRUE(Flight.active);
+    int32_t x = View.sectorX, ox = View.offsetX;
+    run("down left");
+    EXPECT_FALSE(Flight.active);
+    run("up left\ntick 3");
+    EXPECT_EQ(View.sectorX, x);
+    EXPECT_EQ(View.offsetX, ox);
+}
+
+TEST_F(EntryTest, FlightSteps) {
+    // Three sectors right of the target on x, the same sector on y, all offsets 0: the first
+    // step moves by 895 halved four times, and y, already there, stays.
+    View.sectorX = 5915;
+    View.sectorY = 5412;
+    View.offsetX = View.offsetY = 0;
+    Flight = FlyTo{1, 0, 5912, 5412, 0, 0};
+    flyToStep();
+    EXPECT_EQ(View.offsetX, 55);
+    EXPECT_EQ(View.offsetY, 0);
+    // In the target sector the offset closes in by 9.
+    View.sectorX = 5912;
+    View.offsetX = 30;
+    flyToStep();
+    EXPECT_EQ(View.offsetX, 21);
+    View.offsetX = 5;
+    flyToStep();
+    EXPECT_EQ(View.offsetX, 0);
+    EXPECT_FALSE(Flight.active);
+}
+
+TEST_F(EntryTest, TheBlackHoleSearchNeverEnds) {
+    uint32_t state = runtimeRandomState;
+    type(EntryFind, "black hole");
+    entryCharacter(13);
+    EXPECT_TRUE(Flight.active);
+    EXPECT_TRUE(Flight.wander);
+    // The targets are the runtime's next four random numbers.
+    runtimeRandomState = state;
+    int32_t r1 = runtimeRandom(), r2 = runtimeRandom(), r3 = runtimeRandom(), r4 = runtimeRandom();
+    EXPECT_EQ(Flight.targetX, r1 & 0x1FFF);
+    EXPECT_EQ(Flight.targetY, r2 & 0x1FFF);
+    EXPECT_EQ(Flight.targetOffsetX, (r3 & 255) - 128);
+    EXPECT_EQ(Flight.targetOffsetY, (r4 & 255) - 128);
+    static PageText line;
+    flightMessageText(line);
+    std::string message = line.text;
+    EXPECT_TRUE(message.find("Scanning for the Black Hole") != std::string::npos ||
+                message.find("I think I saw it around here") != std::string::npos ||
+                message.find("Nah, it's not ... Maybe it's that way") != std::string::npos);
+}
+
+TEST(RuntimeRandom, StartsFromOne) {
+    runtimeRandomState = 1;
+    // x = 1 * 22695477 + 1 = 22695478; (x >> 16) & 0x7FFF = 346.
+    EXPECT_EQ(runtimeRandom(), 346);
+}
+
+} // namespace

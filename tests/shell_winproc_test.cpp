@@ -1,0 +1,324 @@
+// The window procedure driven as a desktop drives it, on the in-memory platform: keys, clicks,
+// drags, the wheel and ticks, and the screen and view each must reach.
+#include "app/entry.h"
+#include "app/pages.h"
+#include "app/shell.h"
+#include "app/viewstate.h"
+#include "galaxy/sector.h"
+#include "gfx/framebuffer.h"
+#include "gfx/primitives.h"
+#include "gfx/starmap.h"
+#include "platform/i_memory.h"
+#include "text/text.h"
+#include "tools/shot/shot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class ShellTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(shotStart()); }
+    void run(const std::string& script) {
+        std::string error;
+        ASSERT_TRUE(shotRunScript(script, &error)) << error;
+    }
+    static int32_t homeStar(uint32_t index) {
+        return static_cast<int32_t>(makeSystemId(HomeSectorX, HomeSectorY, index));
+    }
+};
+
+struct ViewCase {
+    const char* script;
+    ScreenMode screen;
+    int32_t sectorX, sectorY, offsetX, offsetY, range;
+};
+
+TEST_F(ShellTest, StartPositionsAndTheTitleScreensKeys) {
+    const ViewCase cases[] = {
+        {"key 1", StarMap, 5911, 5412, 22, 78, 800},
+        {"key 2", StarMap, 5912, 5412, 0, -32, 0},
+        {"key 3", StarMap, 5909, 5406, -96, -96, 800},
+        {"key x", StarMap, 5912, 5412, 0, -32, -1}, // any other key: the view of start-up
+        {"key space", StarMap, 5912, 5412, 0, -32, -1},
+        {"key 4", CommanderReport, 5912, 5412, 0, -32, -1}, // no save game: the empty report
+        {"key 5", StartMenu, 5912, 5412, 0, -32, -1},       // no folder: nothing to list
+        {"key h", HelpScreen, 5912, 5412, 0, -32, -1},
+        {"key f1", HelpScreen, 5912, 5412, 0, -32, -1},
+        {"key h\nkey escape", StartMenu, 5912, 5412, 0, -32, -1},
+        {"key h\nkey h", StartMenu, 5912, 5412, 0, -32, -1},
+        {"key escape", StarMap, 5912, 5412, 0, -32, -1}, // acts on key down
+    };
+    for (const ViewCase& c : cases) {
+        ASSERT_TRUE(shotStart());
+        run(c.script);
+        EXPECT_EQ(View.screen, c.screen) << c.script;
+        EXPECT_EQ(View.sectorX, c.sectorX) << c.script;
+        EXPECT_EQ(View.sectorY, c.sectorY) << c.script;
+        EXPECT_EQ(View.offsetX, c.offsetX) << c.script;
+        EXPECT_EQ(View.offsetY, c.offsetY) << c.script;
+        EXPECT_EQ(View.hyperspaceRange, c.range) << c.script;
+    }
+}
+
+TEST_F(ShellTest, StartPositionsSetTheTradeCentre) {
+    run("key 1");
+    EXPECT_EQ(View.tradeCentre, static_cast<int32_t>(makeSystemId(5911, 5412, 1)));
+    EXPECT_EQ(View.tradeCentrePos[0], 5911 * 128 - 11);
+    EXPECT_EQ(View.tradeCentrePos[1], 5412 * 128 - 39);
+    EXPECT_EQ(View.tradeCentrePos[2], -26);
+    // Ross 154 sits exactly in the middle of the view, so it is the centred star.
+    EXPECT_EQ(View.centredStar, View.tradeCentre);
+}
+
+TEST_F(ShellTest, KeysAreIgnoredForTheFirstTenthOfASecond) {
+    memoryReset();
+    ASSERT_TRUE(startUp());
+    memoryPost(WindowMessage{MsgKeyUp, '1', 0, 0});
+    int exitCode;
+    dispatchPendingMessages(&exitCode);
+    EXPECT_EQ(View.screen, StartMenu);
+}
+
+TEST_F(ShellTest, ScreensOpenAndCloseWithTheirKeys) {
+    struct Case {
+        const char* script;
+        ScreenMode screen;
+    } cases[] = {
+        {"key 1\nkey d", TradeInfo},
+        {"key 1\nkey d\nkey d", StarMap},
+        {"key 1\nkey d\nkey space", StarMap},
+        {"key 1\nkey d\nkey escape", StarMap},
+        {"key 1\nkey p", PlanetInfo},
+        {"key 1\nkey p\nkey p", StarMap},
+        {"key 1\nkey p\nkey d", TradeInfo},
+        {"key 1\nkey i", DatabaseInfo},
+        {"key 1\nkey i\nkey i", StarMap},
+        {"key 1\nkey q", CommanderReport},
+        {"key 1\nkey q\nkey q", StarMap},
+        {"key 1\nkey q\nkey p", OrbitView},
+        {"key 1\nkey q\nkey p\nkey p", CommanderReport},
+        {"key 1\nkey m", GalaxyOverview},
+        {"key 1\nkey m\nkey m", StarMap},
+        {"key 1\nkey d\nkey h", HelpScreen},
+        {"key 1\nkey d\nkey h\nkey escape", TradeInfo},
+        {"key 1\nkey m\nkey h\nkey escape", StarMap},
+        {"key 1\nkey d\nkey h\nkey space", TradeInfo},
+        {"key 1\nkey l", StarMap}, // no save-game folder
+        {"key 1\nkey p\nkey r", OrbitView},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(shotStart());
+        run(c.script);
+        EXPECT_EQ(View.screen, c.screen) << c.script;
+    }
+}
+
+TEST_F(ShellTest, PagesNeedACentredStar) {
+    // Far out in empty space no star is within reach of the middle; D and P do nothing.
+    run("key x");
+    View.sectorX = View.sectorY = 100;
+    run("tick 1\nkey d\nkey p");
+    EXPECT_EQ(View.centredStar, NoSystem);
+    EXPECT_EQ(View.screen, StarMap);
+}
+
+TEST_F(ShellTest, EscapeOnTheMapEndsTheProgram) {
+    run("key 1\nkey escape");
+    EXPECT_FALSE(shotRunning());
+    EXPECT_TRUE(memoryRecord().windowDestroyed);
+}
+
+TEST_F(ShellTest, ZoomingTheMap) {
+    struct Case {
+        const char* script;
+        int32_t distance;
+    } cases[] = {
+        {"key kp_plus", 290},         {"key kp_minus", 310},
+        {"key plus\nkey minus", 300}, // the main keyboard's keys do not zoom
+        {"wheel 120", 320},           {"wheel -120", 280},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(shotStart());
+        run(std::string("key 1\n") + c.script);
+        EXPECT_EQ(View.mapDistance, c.distance) << c.script;
+    }
+    ASSERT_TRUE(shotStart());
+    run("key 1");
+    View.mapDistance = 130;
+    run("wheel -120");
+    EXPECT_EQ(View.mapDistance, 130);
+    View.mapDistance = 100;
+    run("key kp_plus");
+    EXPECT_EQ(View.mapDistance, 100);
+}
+
+TEST_F(ShellTest, HeldArrowsScrollEveryTick) {
+    run("key 2\ndown right\ntick 1\nup right");
+    EXPECT_EQ(View.offsetX, -6); // 300 / 50 a tick
+    ASSERT_TRUE(shotStart());
+    run("key 2\nhold shift\ndown right\ntick 3\nup right\nrelease shift");
+    EXPECT_EQ(View.sectorX, 5912 + 3); // a sector a tick
+    EXPECT_EQ(View.offsetX, 0);
+    ASSERT_TRUE(shotStart());
+    run("key 2\ndown left\ndown right\ntick 3\nup left\nup right");
+    EXPECT_EQ(View.offsetX, 0); // opposite arrows cancel
+    // Scrolling past the sector's edge carries into the next sector.
+    ASSERT_TRUE(shotStart());
+    run("key 2\ndown up\ntick 20\nup up");
+    EXPECT_EQ(View.sectorY, 5413);
+    EXPECT_EQ(View.offsetY, -32 - 120 + 256);
+}
+
+TEST_F(ShellTest, ToggleKeys) {
+    run("key 1\nkey g\nkey s\nkey n\nkey t");
+    EXPECT_EQ(View.showGrid, 0);
+    EXPECT_EQ(View.showStalks, 0);
+    EXPECT_EQ(View.showNames, 0);
+    EXPECT_EQ(View.showTradeRoutes, 0);
+    run("key g\nkey s\nkey n\nkey t");
+    EXPECT_EQ(View.showGrid + View.showStalks + View.showNames + View.showTradeRoutes, 4);
+    run("key q\nkey p\nkey s");
+    EXPECT_EQ(View.showAllShips, 0);
+}
+
+TEST_F(ShellTest, TheGalaxyVariantRebuildsTheOpenPage) {
+    run("key 1\nkey d");
+    std::string before = View.page.text;
+    run("key v");
+    EXPECT_EQ(galaxyVariant, 0);
+    EXPECT_EQ(View.screen, TradeInfo);
+    EXPECT_FALSE(std::string(View.page.text).empty());
+    run("key v");
+    EXPECT_EQ(galaxyVariant, 1);
+    EXPECT_EQ(std::string(View.page.text), before);
+}
+
+TEST_F(ShellTest, TradeCentreKeys) {
+    // Start at Ross 154, move away, then C brings the view back to the trade centre.
+    run("key 1\ndown right\ntick 40\nup right");
+    ASSERT_NE(View.sectorX, 5911);
+    run("key c");
+    EXPECT_EQ(View.sectorX, 5911);
+    EXPECT_EQ(View.sectorY, 5412);
+    EXPECT_EQ(View.offsetX, 22);
+    EXPECT_EQ(View.offsetY, 78);
+}
+
+TEST_F(ShellTest, CtrlCMakesTheCentredStarTheTradeCentre) {
+    run("key 3"); // Dunvar, trade centre Dunvar
+    run("key c"); // no change: already there
+    View.sectorX = HomeSectorX;
+    View.sectorY = HomeSectorY;
+    View.offsetX = 0;
+    View.offsetY = -32;
+    run("tick 1"); // a frame with Sol in the middle
+    ASSERT_EQ(View.centredStar, homeStar(0));
+    run("hold ctrl\nkey c\nrelease ctrl");
+    EXPECT_EQ(View.tradeCentre, homeStar(0));
+    EXPECT_EQ(View.tradeCentrePos[0], HomeSectorX * 128);
+    EXPECT_EQ(View.tradeCentrePos[1], HomeSectorY * 128 + 16);
+    EXPECT_EQ(View.tradeCentrePos[2], -54);
+}
+
+TEST_F(ShellTest, TextPagesScroll) {
+    run("key 1\nkey d");
+    int32_t ps = PlainFont.size >> 6;
+    struct Case {
+        const char* script;
+        int32_t scroll;
+    } cases[] = {
+        {"key down", -(((ps) + 2) >> 1)}, {"key up", 0}, // never above the top
+        {"key pagedown", -(480 - ps)},    {"key home", 0}, {"wheel -120", -ps}, {"wheel 120", 0},
+    };
+    for (const Case& c : cases) {
+        run(c.script);
+        EXPECT_EQ(View.pageScrollY, c.scroll) << c.script;
+    }
+}
+
+TEST_F(ShellTest, RightDragMovesTheMapBySectorWidths) {
+    run("key 2");
+    // At distance 300 a sector is 218 pixels wide. The drag comes in steps of 8 pixels, each
+    // moving the offset by 8 x 256 / 218 = 9 (truncated): 27 steps and a last one of 2 pixels
+    // make 245, one sector and -11.
+    run("drag 320 240 538 240");
+    EXPECT_EQ(View.sectorX, 5912 - 1);
+    EXPECT_EQ(View.offsetX, -11);
+    EXPECT_EQ(View.offsetY, -32);
+    // With Shift a drag moves a sector a pixel.
+    ASSERT_TRUE(shotStart());
+    run("key 2\nhold shift\ndrag 300 200 304 197\nrelease shift");
+    EXPECT_EQ(View.sectorX, 5912 - 4);
+    EXPECT_EQ(View.sectorY, 5412 - 3);
+}
+
+TEST_F(ShellTest, TheTitleScreenIgnoresRightDrags) {
+    run("drag 100 100 300 300");
+    EXPECT_EQ(View.screen, StartMenu);
+    EXPECT_FALSE(memoryRecord().captured);
+}
+
+TEST_F(ShellTest, ClickingAStarsLabelOpensItsTradePage) {
+    run("key 1");
+    // Find Ross 154's label among the hotspots of the last frame.
+    int32_t ross = static_cast<int32_t>(makeSystemId(5911, 5412, 1));
+    const Hotspot* label = nullptr;
+    for (int32_t i = 0; i < HotspotCount; i++)
+        if (Hotspots[i].code == ross) label = &Hotspots[i];
+    ASSERT_NE(label, nullptr);
+    run("click " + std::to_string(label->left + 1) + " " + std::to_string(label->top + 1));
+    EXPECT_EQ(View.screen, TradeInfo);
+    EXPECT_EQ(std::string(View.page.text).rfind("Ross 154\r", 0), 0u);
+}
+
+TEST_F(ShellTest, TheSectorLabelStartsASectorEntry) {
+    run("key x");
+    View.sectorX = View.sectorY = 100;
+    run("tick 1");
+    ASSERT_EQ(View.centredStar, NoSystem);
+    ASSERT_EQ(hitTest(3, 460), -2);
+    run("click 3 460\ntext -3 12\nkey enter");
+    EXPECT_FALSE(Entry.active);
+    EXPECT_EQ(View.sectorX, 5909);
+    EXPECT_EQ(View.sectorY, 5424);
+    EXPECT_EQ(View.offsetX, 0);
+    EXPECT_EQ(View.offsetY, 0);
+}
+
+TEST_F(ShellTest, ToolbarButtonsActAsTheirKeys) {
+    run("key 1");
+    // The buttons are the first hotspots: in slot order stalks, grid, routes, names, overview,
+    // trade page, planets, where the screen offers them.
+    const char expected[] = "SGTNMDP";
+    for (int32_t k = 0; k < 7; k++) EXPECT_EQ(Hotspots[k].code, expected[k]) << k;
+    const Hotspot grid = Hotspots[1];
+    run("click " + std::to_string(grid.left + 5) + " " + std::to_string(grid.top + 5));
+    EXPECT_EQ(View.showGrid, 0);
+    // On a page only the trade, planet and overview buttons are offered.
+    run("key d");
+    EXPECT_EQ(Hotspots[0].code, 'M');
+    EXPECT_EQ(Hotspots[1].code, 'D');
+    EXPECT_EQ(Hotspots[2].code, 'P');
+    // The help page offers none.
+    run("key h");
+    for (int32_t i = 0; i < HotspotCount; i++) EXPECT_GT(Hotspots[i].code, 127);
+}
+
+TEST_F(ShellTest, StatusLineTexts) {
+    static PageText text;
+    run("key 1");
+    startEntry(EntryRange);
+    entryPromptText(text);
+    std::string prompt = text.text;
+    EXPECT_EQ(prompt.substr(0, prompt.find('8')), "Sector: -1,0\rEnter current hyperspace range: ");
+    EXPECT_EQ(std::string(Entry.text), "8.00");
+    entryCharacter(27);
+    startEntry(EntryFind);
+    entryPromptText(text);
+    EXPECT_EQ(std::string(text.text).rfind("Sector: -1,0\rFind: ", 0), 0u);
+}
+
+} // namespace

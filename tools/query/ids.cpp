@@ -1,0 +1,16 @@
+// SystemId arguments: a number, or a star name found as the star map's Find entry finds it.
+#include "tools/query/query.h"
+
+#include "galaxy/findname.h"
+
+uint32_t systemIdArgument(const char* text) {
+    int64_t value;
+    if (parseNumber(text, &value)) {
+        if (value < 0 || value > 0xFFFFFFFF) queryFail("system id out of range: %s", text);
+        return static_cast<uint32_t>(value);
+    }
+    FoundStar star;
+    if (!text || !*text || !findStarByName(text, HomeSectorX, HomeSectorY, &star))
+        queryFail("no star of that name: %s", text ? text : "(missing)");
+    return star.id;
+}
