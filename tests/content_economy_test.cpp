@@ -1,7 +1,12 @@
 // The authored economy content: name pools, shipyard equipment, ship types, the economy tables
 // of both editions and their texts. These tables are data, so the checks are the rules the
 // rest of the program relies on: fixed entries, sizes that fit, ids that resolve.
+#include "commander/report.h"
+#include "galaxy/bodies.h"
 #include "galaxy/content.h"
+#include "galaxy/handmade.h"
+#include "galaxy/sector.h"
+#include "support/galaxy_support.h"
 
 #include <gtest/gtest.h>
 
@@ -90,79 +95,11 @@ TEST(NamePools, EverySettlementNameFits) {
     for (int i = 0; i < 88; i++) EXPECT_LE(std::strlen(PoolP88[i]), 19u); // P88 as a pattern
 }
 
-// The order of the commander report's equipment table: the shipyard list must name the same
-// items in the same order. (To be compared with that table itself once it is in the tree.)
-const char* const ReportEquipmentNames[66] = {"XB13 Dummy Prox. Mine",
-                                              "XB74 Proximity Mine",
-                                              "KL760 Homing Missile",
-                                              "LV111 Smart Missile",
-                                              "NN500 Naval Missile",
-                                              "MV1 Assault Missile",
-                                              "MV2 Assault Missile",
-                                              "Qethri Missile",
-                                              "Ulmaro Missile",
-                                              "Nuclear Missile",
-                                              "Missile Viewer",
-                                              "Auto targetter",
-                                              "Chaff Dispenser",
-                                              "New Equipment 4",
-                                              "Auto Refueller",
-                                              "Atmospheric Shielding",
-                                              "Navigation computer",
-                                              "Combat Computer",
-                                              "Laser Cooling Booster",
-                                              "Cargo Bay Life Support",
-                                              "Scanner",
-                                              "1MW Pulse Laser",
-                                              "Radar Mapper",
-                                              "E.C.M. System",
-                                              "Automatic Pilot",
-                                              "Extra Passenger Cabin",
-                                              "Hyperspace Cloud Analyser",
-                                              "Shield Generator",
-                                              "5MW Pulse Laser",
-                                              "Fuel Scoop",
-                                              "Cargo Scoop Conversion",
-                                              "Interplanetary drive",
-                                              "MB4 Mining Machine",
-                                              "1MW Beam Laser",
-                                              "Class 1 Hyperdrive",
-                                              "Tractor Beam Cargo Scoop",
-                                              "Energy Booster Unit",
-                                              "30MW Mining Laser",
-                                              "4MW Beam Laser",
-                                              "Naval E.C.M. System",
-                                              "Hull Auto-Repair System",
-                                              "Energy Bomb",
-                                              "Escape Capsule",
-                                              "20MW Beam Laser",
-                                              "Class 2 Hyperdrive",
-                                              "100MW Beam Laser",
-                                              "Class 3 Hyperdrive",
-                                              "Class 1 Military Drive",
-                                              "Class 4 Hyperdrive",
-                                              "Class 2 Military Drive",
-                                              "Fighter Launch Device",
-                                              "Class 5 Hyperdrive",
-                                              "Small Plasma Accelerator",
-                                              "Class 3 Military Drive",
-                                              "Class 6 Hyperdrive",
-                                              "Large Plasma Accelerator",
-                                              "Class 7 Hyperdrive",
-                                              "Class 4 Military Drive",
-                                              "Class 8 Hyperdrive",
-                                              "\"Stowmaster\" fighter",
-                                              "Transmission jammer",
-                                              "Military Camera",
-                                              "Inter-Species Translator",
-                                              "Tracking Device",
-                                              "Vaccine Mining Machine",
-                                              "Qethri Laser"};
-
+// The shipyard list and the commander report's equipment table name the same items in the
+// same order.
 TEST(ShipyardEquipment, NamesTheReportsItemsInOrder) {
-    for (int i = 0; i < 66; i++) {
-        EXPECT_STREQ(Equipment[i].name, ReportEquipmentNames[i]) << i;
-    }
+    for (int i = 0; i < 66; i++) EXPECT_STREQ(Equipment[i].name, EquipmentTable[i].name) << i;
+    EXPECT_STREQ(Equipment[59].name, "\"Stowmaster\" fighter");
 }
 
 TEST(ShipyardEquipment, FirstItemIsTheDummyMineSoldNowhere) {
@@ -455,6 +392,38 @@ TEST(EconomyTables, SettledSystemsAreDeveloped) {
             }
             EXPECT_LE(r.population, 9);
             EXPECT_LE(r.tradeRisk, 7);
+        }
+    }
+}
+
+// Every row names a star that exists in its own edition.
+TEST(EconomyTables, EveryRowNamesAStar) {
+    for (const Table& t : Tables) {
+        VariantScope v(static_cast<uint8_t>(t.variant));
+        for (int i = 0; i < t.handMade; i++) {
+            uint32_t id = t.rows[8 + i].id;
+            EXPECT_GE(findStar(id, nullptr, nullptr, nullptr, nullptr), 0)
+                << t.name << " " << std::hex << id;
+        }
+    }
+}
+
+// A settled system has somewhere to land (a starport or a city, as the trade page lists them),
+// and an unsettled one has none: the development of each row was chosen for its bodies.
+TEST(EconomyTables, SettledSystemsHaveStarportsAndEmptyOnesNone) {
+    static SystemBodies bodies;
+    buildHandMadeStore();
+    for (const Table& t : Tables) {
+        VariantScope v(static_cast<uint8_t>(t.variant));
+        for (int i = 0; i < t.handMade; i++) {
+            const EconomyRow& r = t.rows[8 + i];
+            int32_t count = std::abs(generateSystem(bodies, r.id));
+            int ports = 0;
+            for (int b = 0; b < count && b < MaxBodies; b++)
+                ports += bodies[b].bodyClass >= 32 && bodies[b].bodyClass <= 35;
+            EXPECT_EQ(r.population > 0, ports > 0)
+                << t.name << " " << std::hex << r.id << std::dec << " population "
+                << int(r.population) << " starports " << ports;
         }
     }
 }

@@ -605,19 +605,19 @@ NOTABLE = {
         "unshielded surface. Its miners live under rock and ice and send their metals to the "
         "yards of Alpha Centauri, a few light-months away."),
     "Tau Ceti": settled(
-        7, 225, FED_DEMOCRACY, FED, 0, (3, 0), "agricultural", census=True,
-        summary="Garden worlds. Exports fine foods.",
-        detail="One of the first stars settled from Sol, and one of the most patient. Three "
-        "centuries of careful farming later, the vineyards, orchards and ranches of Tau Ceti "
-        "supply the tables of the Core, and its people are said to eat better than any in the "
-        "Federation."),
+        4, 225, FED_DEMOCRACY, FED, 0, (3, 0), "mining", census=True,
+        summary="Old colony under domes. Mining.",
+        detail="Tau Ceti was one of the first stars settled from Sol, and one of the hardest: "
+        "its worlds proved too hot, too cold or too poisonous to farm. The colony lives on "
+        "under domes on a small rock, mining for the Core and importing almost everything it "
+        "eats."),
     "Epsilon Eridani": settled(
         6, 225, FED_DEMOCRACY, FED, 0, (8, 0), "naval", extra={ALLOYS: -4, MINERALS: 3},
         summary="Federal naval headquarters.",
         detail="The young, dusty system of Epsilon Eridani holds the headquarters of the Federal "
-        "Navy: its academy, its fleet command and the yards that refit the line. The debris "
-        "belts are mined for the navy's own use. Civilian ships are welcome, and every one of "
-        "them is scanned on arrival."),
+        "Navy: its academy, its fleet command and the yards that refit the line. The barren "
+        "outer worlds are mined for the navy's own use. Civilian ships are welcome, and every "
+        "one of them is scanned on arrival."),
     "Barnard's Star": settled(
         2, 190, FED_DEMOCRACY, FED, 1, (2, 0), "refinery",
         summary="Relay station and fuel depot.",
@@ -628,9 +628,9 @@ NOTABLE = {
         4, 180, FED_DEMOCRACY, FED, 0, (2, 0), "mining",
         summary="Flare star. Deep-shaft mining colonies.",
         detail="Ross 154 is a small red flare star whose outbursts can double its brightness in "
-        "minutes. Its settlers live deep underground and work the rich metal seams beneath "
-        "them, while surface crews keep watch on the star. Ore and radioactives go to the "
-        "foundries of Sol."),
+        "minutes. When it flares, the farmers of Elmore take shelter under their storm domes and "
+        "the miners of Hollis simply keep digging. Ore and radioactives go to the foundries of "
+        "Sol."),
     "61 Cygni": settled(
         7, 215, FED_DEMOCRACY, FED, 0, (3, 0), "mixed",
         summary="Twin suns. Farms and light industry.",
@@ -646,9 +646,10 @@ NOTABLE = {
     "Gliese 667": settled(
         6, 200, FED_DEMOCRACY, FED, 0, (2, 0), "agricultural",
         summary="Breadbasket of the Core.",
-        detail="A triple star whose orange primary warms several broad, heavy worlds. Their deep "
-        "soils and long seasons made Gliese 667 the great grain producer of the Federation; "
-        "bulk freighters leave for Sol every day. Farm machinery and fertilizer always sell."),
+        detail="A triple star of two orange suns and a distant red dwarf. The settled worlds "
+        "circle the red dwarf, Gliese 667 Cc with its own native life first among them, and "
+        "their farms made the system the great grain producer of the Federation. Bulk "
+        "freighters leave for Sol every day; farm machinery and fertilizer always sell."),
     "Altair": settled(
         5, 220, FED_DEMOCRACY, FED, 0, (3, 0), "hightech", census=True,
         summary="Observatories and drive research.",
@@ -658,10 +659,11 @@ NOTABLE = {
     "Alpha Mensae": settled(
         9, 245, IMPERIAL, IMP, 0, (0, 8), "capital", extra={SLAVES: -4}, census=True,
         summary="Throne world of the Empire.",
-        detail="Alpha Mensae is the seat of the Emperor and the heart of the Empire. Palaces, "
-        "ministries and the Senate fill a continent of the capital world, and the yards in "
-        "orbit build the Imperial battle fleet. Slaves are bought and sold openly, as "
-        "everywhere in the Empire; private weapons are not."),
+        detail="Alpha Mensae is the seat of the Emperor and the heart of the Empire. Its one "
+        "habitable world is hot and thin-aired, and the capital is built under vast domes where "
+        "palaces, ministries and the Senate crowd together. The yards in orbit build the "
+        "Imperial battle fleet. Slaves are bought and sold openly, as everywhere in the Empire; "
+        "private weapons are not."),
     "Dunvar": settled(
         7, 215, IND_DEMOCRACY, FREE, 1, (2, 2), "capital",
         summary="Free port between the powers.",
@@ -678,7 +680,7 @@ NOTABLE = {
     "Ostrel": settled(
         6, 170, IND_DEMOCRACY, FREE, 1, (1, 1), "agricultural",
         summary="Compact system. Farming worlds.",
-        detail="Wide oceans and warm lowlands make Ostrel the farm of the Dunvar Compact. Its "
+        detail="The terraformed fields of Corvane make Ostrel the farm of the Dunvar Compact. Its "
         "cooperatives vote on everything, slowly, and sell their grain and meat to whichever "
         "power pays best that year."),
     "Calvennor": settled(
@@ -686,8 +688,8 @@ NOTABLE = {
         summary="Compact system. Ruled by its temple.",
         detail="Calvennor was settled by a religious community that left Sol to live by its own "
         "rule. Its elders still govern, strictly: liquor, narcotics and luxuries are "
-        "forbidden. The faithful work the mines of the outer worlds and keep the oldest "
-        "archives of the Compact."),
+        "forbidden. The faithful work the mines of Verity and keep the oldest archives of the "
+        "Compact."),
     "Gateway": settled(
         6, 225, ALLIANCE_DEMOCRACY, ALL, 1, (1, 0), "capital", census=True,
         summary="Seat of the Alliance Council.",
