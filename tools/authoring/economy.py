@@ -783,26 +783,26 @@ NOTABLE = {
 
 
 def notable_row(star, variant, census):
-    spec = dict(NOTABLE[star.name])
-    spec.update(spec.get("b" if variant == 1 else "a", {}))
+    plan = dict(NOTABLE[star.name])
+    plan.update(plan.get("b" if variant == 1 else "a", {}))
     rng = random.Random(SEED ^ star.id)
     row = Row(star.id)
-    row.population, row.development = spec["population"], spec["development"]
-    row.government, row.allegiance = spec["government"], spec["allegiance"]
-    row.risk = spec["risk"]
-    row.missions = spec["missions"][0] | (spec["missions"][1] << 4)
-    row.summary, row.detail = spec.get("summary"), spec.get("detail")
-    if spec.get("census"):
+    row.population, row.development = plan["population"], plan["development"]
+    row.government, row.allegiance = plan["government"], plan["allegiance"]
+    row.risk = plan["risk"]
+    row.missions = plan["missions"][0] | (plan["missions"][1] << 4)
+    row.summary, row.detail = plan.get("summary"), plan.get("detail")
+    if plan.get("census"):
         dev = settled_development(star.id, [row.development, min(255, row.development + 20)],
                                   census)
         if dev is None:
             sys.exit(f"economy.py: {star.name} gets no starport; its row needs rethinking")
         row.development = dev
-    if spec["population"] == 0:
+    if plan["population"] == 0:
         row.flags = [0] * 31
     else:
-        row.flags = trade_flags(spec["pattern"], spec["government"], rng, spec.get("extra"),
-                                spec.get("bans", ()))
+        row.flags = trade_flags(plan["pattern"], plan["government"], rng, plan.get("extra"),
+                                plan.get("bans", ()))
     return row
 
 
