@@ -24,7 +24,7 @@ class Explorer : public ProgramTest {
         ASSERT_NO_FATAL_FAILURE(start());
         ASSERT_TRUE(waitForFrame(showsRuledPage)) << keepShot("title");
         title = shot;
-        ASSERT_TRUE(pressUntil(XK_1, showsStarMap)) << keepShot("map");
+        ASSERT_TRUE(pressUntilFrame(XK_1, showsStarMap)) << keepShot("map");
         map = mapArea(shot);
     }
 
@@ -122,7 +122,7 @@ TEST_F(Explorer, RightDragMadeWhileTheProgramIsBusyMovesTheMapWithTheMouse) {
 TEST_F(Explorer, TradePageOpensWithDAndSpaceReturnsToTheMap) {
     pressKey(XK_d);
     EXPECT_TRUE(waitForFrame([](const Screenshot& s) {
-        return showsRuledPage(s) && !showsRuleBelowPage(s);
+        return showsRuledPage(s) && !showsReportPage(s);
     })) << keepShot("trade page");
     pressKey(XK_space);
     EXPECT_TRUE(waitForFirstMap()) << keepShot("map again");

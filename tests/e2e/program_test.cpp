@@ -12,7 +12,9 @@ void ProgramTest::start(const std::string& folder) {
 }
 
 void ProgramTest::TearDown() {
-    EXPECT_FALSE(messageBoxShown(program, ErrorCaption)) << programErrors(program);
+    if (!errorBoxExpected) {
+        EXPECT_FALSE(messageBoxShown(program, ErrorCaption)) << programErrors(program);
+    }
     stopProgram(&program);
 }
 
@@ -20,14 +22,20 @@ bool ProgramTest::waitForFrame(const std::function<bool(const Screenshot&)>& che
     return waitForScreenshot(program, &shot, check, timeoutMs);
 }
 
-bool ProgramTest::pressUntil(KeySymbol key, const std::function<bool(const Screenshot&)>& check,
-                             int timeoutMs) {
+bool ProgramTest::pressUntil(KeySymbol key, const std::function<bool()>& condition, int timeoutMs) {
     return waitUntil(
         [&] {
             pressKey(key);
-            return waitForFrame(check, 250);
+            return waitUntil(condition, 250);
         },
         timeoutMs);
+}
+
+bool ProgramTest::pressUntilFrame(KeySymbol key,
+                                  const std::function<bool(const Screenshot&)>& check,
+                                  int timeoutMs) {
+    return pressUntil(
+        key, [&] { return takeScreenshot(program, &shot) && check(shot); }, timeoutMs);
 }
 
 std::string ProgramTest::keepShot(const std::string& name) const {

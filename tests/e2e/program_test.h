@@ -11,7 +11,8 @@
 
 class ProgramTest : public ::testing::Test {
   protected:
-    // No error box may have been shown (a real one would block the program).
+    // No error box may have been shown unless the test says it expects one (a real box would
+    // block the program).
     void TearDown() override;
 
     // Starts the program and waits for its window; use with ASSERT_NO_FATAL_FAILURE.
@@ -21,11 +22,13 @@ class ProgramTest : public ::testing::Test {
     // are generous: the machine may be busy with other work.
     bool waitForFrame(const std::function<bool(const Screenshot&)>& check, int timeoutMs = 10000);
 
-    // Presses the key until a screenshot passes the check, for a key that does nothing where it
-    // leads: the program ignores the keys of its first tenth of a second, so a key on the title
-    // screen may need a second press. The check must hold only once the key has acted.
-    bool pressUntil(KeySymbol key, const std::function<bool(const Screenshot&)>& check,
-                    int timeoutMs = 20000);
+    // Presses the key until the condition holds, for a key that does nothing where it leads:
+    // the program ignores the keys of its first tenth of a second, so a key on the title screen
+    // may need a second press. The condition must hold only once the key has acted.
+    bool pressUntil(KeySymbol key, const std::function<bool()>& condition, int timeoutMs = 20000);
+    // The same until a screenshot passes the check.
+    bool pressUntilFrame(KeySymbol key, const std::function<bool(const Screenshot&)>& check,
+                         int timeoutMs = 20000);
 
     // Writes the last screenshot to the test's output folder (for looking at a failure) and
     // says where.
@@ -33,4 +36,5 @@ class ProgramTest : public ::testing::Test {
 
     RunningProgram program;
     Screenshot shot;
+    bool errorBoxExpected = false;
 };

@@ -14,10 +14,41 @@ bool showsRuledPage(const Screenshot& shot) {
     return showsPageOfWidth(shot, shot.width);
 }
 
+namespace {
+
+// The outer frame of the ruled page (the inner one may lie under a rule).
+bool showsPageFrame(const Screenshot& shot) {
+    int w = shot.width;
+    return shot.at(5, 5) == SpaceColour && shot.at(19, 7) == OuterFrame &&
+           shot.at(19, 100) == OuterFrame && shot.at(w - 20, 100) == OuterFrame &&
+           shot.at(w - 10, 100) == SpaceColour;
+}
+
 bool showsRuleBelowPage(const Screenshot& shot) {
     int y = shot.height - 51;
-    return showsRuledPage(shot) && shot.at(19, y) == RuleColour &&
-           shot.at(shot.width / 2, y) == RuleColour && shot.at(shot.width - 20, y) == RuleColour;
+    return shot.at(19, y) == RuleColour && shot.at(shot.width / 2, y) == RuleColour &&
+           shot.at(shot.width - 20, y) == RuleColour;
+}
+
+// A vertical rule runs down column x: its colour fills most of the page's rows there (text
+// drawn over it takes some).
+bool verticalRuleAt(const Screenshot& shot, int x) {
+    int rows = 0, ruled = 0;
+    for (int y = 9; y < shot.height - 53; y++, rows++)
+        if (shot.at(x, y) == RuleColour) ruled++;
+    return ruled * 2 > rows;
+}
+
+} // namespace
+
+bool showsReportPage(const Screenshot& shot) {
+    return showsRuledPage(shot) && showsRuleBelowPage(shot) && verticalRuleAt(shot, 36) &&
+           !verticalRuleAt(shot, 44);
+}
+
+bool showsOrbitViewPage(const Screenshot& shot) {
+    return showsPageFrame(shot) && showsRuleBelowPage(shot) && verticalRuleAt(shot, 20) &&
+           verticalRuleAt(shot, 44) && !verticalRuleAt(shot, 36);
 }
 
 bool showsStarMap(const Screenshot& shot) {

@@ -25,8 +25,11 @@ constexpr uint32_t DarkGridColour = 0x385838;  // 125: half-sector lines and sec
 // (19, 7) to x = w - 20 and the inner one from (20, 8) to x = w - 21. Row 100 crosses no rule.
 bool showsPageOfWidth(const Screenshot& shot, int w);
 bool showsRuledPage(const Screenshot& shot);
-// The commander report and the orbit view draw a rule below the page's frame.
-bool showsRuleBelowPage(const Screenshot& shot);
+// The commander report: a ruled page with a rule below its frame.
+bool showsReportPage(const Screenshot& shot);
+// The orbit view: the report's page with its vertical rules moved 8 pixels to the right (they
+// scroll with the view), the first of them over the inner frame.
+bool showsOrbitViewPage(const Screenshot& shot);
 // Mostly the space colour, and no ruled page.
 bool showsStarMap(const Screenshot& shot);
 // The share of the picture's pixels with the colour, 0 to 1.
