@@ -1,7 +1,6 @@
 #include "program_folder.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
@@ -25,16 +24,8 @@ bool makeFoldersFor(const std::string& file) {
 
 } // namespace
 
-ProgramFolder::ProgramFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vantor-e2e-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back(0);
-    if (mkdtemp(name.data())) path = name.data();
-}
-
 ProgramFolder::~ProgramFolder() {
-    // Depth first, without following links out of the folder.
+    // Depth first, without following links out of the folder; TempFolder then finds it gone.
     if (!path.empty()) nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 

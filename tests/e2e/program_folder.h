@@ -2,15 +2,17 @@
 // games in a sub-folder); removed with everything in it at the end.
 #pragma once
 
+#include "support/savefile_writer.h"
+
 #include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
 
-struct ProgramFolder {
-    std::string path; // empty when no folder could be made
-
-    ProgramFolder();
+// The folder is made by TempFolder (path stays empty when it could not be); TempFolder removes
+// only the files at the top, so this removes everything below first.
+struct ProgramFolder : TempFolder {
+    ProgramFolder() = default;
     ~ProgramFolder();
     ProgramFolder(const ProgramFolder&) = delete;
     ProgramFolder& operator=(const ProgramFolder&) = delete;

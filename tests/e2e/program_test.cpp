@@ -2,8 +2,6 @@
 
 #include "screens.h"
 
-#include <cstdlib>
-
 void ProgramTest::start(const std::string& folder) {
     ASSERT_TRUE(haveDisplay()) << "no X server: run the end-to-end tests in xvfb-run";
     ASSERT_TRUE(startProgram(&program, folder));
@@ -40,8 +38,7 @@ bool ProgramTest::pressUntilFrame(KeySymbol key,
 
 std::string ProgramTest::keepShot(const std::string& name) const {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + test->test_suite_name() +
-                       "." + test->name() + "." + name + ".ppm";
+    std::string path = temporaryDirectory() + "/" + test->test_suite_name() + "." + test->name() +
+                       "." + name + ".ppm";
     return writePpm(shot, path) ? "screenshot in " + path : "no screenshot written";
 }

@@ -92,8 +92,7 @@ void pressButton(unsigned int button, bool down) {
 // A file for the program's error output, already unlinked: nothing to clean up, and readable
 // while the program writes to it. -1 when none could be made.
 int unlinkedTemporaryFile() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vantor-e2e-stderr-XXXXXX";
+    std::string pattern = temporaryDirectory() + "/vantor-e2e-stderr-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back(0);
     int fd = mkstemp(name.data());
@@ -178,6 +177,11 @@ Display* testDisplay() {
 
 bool haveDisplay() {
     return testDisplay() != nullptr;
+}
+
+std::string temporaryDirectory() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
 }
 
 std::string defaultRunFolder() {

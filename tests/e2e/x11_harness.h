@@ -39,6 +39,9 @@ long countColour(const Screenshot& shot, uint32_t colour);
 // True when the X server named by DISPLAY can be reached.
 bool haveDisplay();
 
+// Where temporary files go: TMPDIR, else /tmp.
+std::string temporaryDirectory();
+
 // The repository's run folder, which holds the shipped configuration.
 std::string defaultRunFolder();
 
