@@ -76,10 +76,25 @@ std::string loadedTitle(const std::string& file) {
     return std::string(ProgramTitle) + " - [" + file + "]";
 }
 
+// Where the title screen has its menu (with no ship model drawn behind it, as in these folders).
+Screenshot middleOfPage(const Screenshot& s) {
+    return cropped(s, 60, 160, s.width - 120, 170);
+}
+
+bool showsTitleMenu(const Screenshot& s) {
+    return showsRuledPage(s) && countTextGreys(middleOfPage(s)) > 0;
+}
+
+// The list: a ruled page with the first entry's name at the top left and nothing in the middle.
+bool showsSaveGameList(const Screenshot& s) {
+    return showsRuledPage(s) && countTextGreys(cropped(s, 24, 10, 60, 24)) > 0 &&
+           countTextGreys(middleOfPage(s)) == 0;
+}
+
 class Commander : public ProgramTest {
   protected:
-    // A folder with a configuration naming the save folder (and no fonts: the bitmap font draws,
-    // 18 pixels high) and, unless told otherwise, the three save games.
+    // A folder with a configuration naming the save folder, and no fonts: the bitmap font draws,
+    // 18 pixels high. The tests put the save games in.
     void SetUp() override {
         ASSERT_FALSE(folder.path.empty());
         ASSERT_TRUE(folder.write("VantorOrbwick.cfg",
@@ -98,7 +113,7 @@ class Commander : public ProgramTest {
 
     void startOnTheTitleScreen() {
         ASSERT_NO_FATAL_FAILURE(start(folder.path));
-        ASSERT_TRUE(waitForFrame(showsRuledPage)) << keepShot("title");
+        ASSERT_TRUE(waitForFrame(showsTitleMenu)) << keepShot("title");
     }
 
     bool waitForTitle(const std::string& title) {
@@ -107,13 +122,6 @@ class Commander : public ProgramTest {
 
     ProgramFolder folder;
 };
-
-// The list: a ruled page with the first entry's name at the top left and nothing in the middle,
-// where the title screen has its menu.
-bool showsSaveGameList(const Screenshot& s) {
-    return showsRuledPage(s) && countTextGreys(cropped(s, 24, 10, 60, 24)) > 0 &&
-           countTextGreys(cropped(s, 60, 160, s.width - 120, 170)) == 0;
-}
 
 TEST_F(Commander, FiveListsTheSaveGamesAndAClickOnTheFirstLoadsTheNewest) {
     ASSERT_NO_FATAL_FAILURE(writeSaveGames());
@@ -155,6 +163,7 @@ TEST_F(Commander, FiveWithAnEmptySaveFolderSaysSoAndStaysOnTheTitleScreen) {
     EXPECT_TRUE(pressUntil(XK_5, [&] { return messageBoxShown(program, ErrorCaption); }));
     EXPECT_NE(programErrors(program).find("Could not find any files"), std::string::npos);
     EXPECT_EQ(windowTitle(program.window), ProgramTitle);
+    EXPECT_TRUE(waitForFrame(showsTitleMenu)) << keepShot("title");
 }
 
 } // namespace
