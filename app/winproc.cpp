@@ -54,9 +54,9 @@ void setCursor(CursorShape shape) {
     platformSetCursor(shape);
 }
 
-void rememberCursor() {
-    int x, y;
-    platformCursorPosition(&x, &y);
+// Drags go by the positions the mouse messages carry: when moves pile up while the program is
+// busy, the pointer is already further on, and each move must count from the one before it.
+void rememberMouse(int32_t x, int32_t y) {
     lastMouseX = x;
     lastMouseY = y;
 }
@@ -504,7 +504,7 @@ void mouseMove(int32_t x, int32_t y) {
         clearHover();
         int32_t code = hitTest(x, y);
         if (code != 0) {
-            rememberCursor();
+            rememberMouse(x, y);
             setCursor(CursorHand);
             setHover(code);
             platformRequestRepaint();
@@ -545,7 +545,7 @@ void mouseMove(int32_t x, int32_t y) {
         platformRequestRepaint();
     }
     if (x != lastMouseX || y != lastMouseY) {
-        rememberCursor();
+        rememberMouse(x, y);
         platformRequestRepaint();
     }
 }
@@ -702,7 +702,7 @@ int32_t windowProcedure(const WindowMessage& m) {
     case MsgRightDown:
         if (!isDraggableScreen(View.screen)) return 0;
         clearHeldArrows();
-        rememberCursor();
+        rememberMouse(m.x, m.y);
         dragging = 1;
         dragScrolls = 1;
         platformCaptureMouse(true);

@@ -261,6 +261,22 @@ TEST_F(ShellTest, RightDragMovesTheMapBySectorWidths) {
     EXPECT_EQ(View.sectorY, 5412 - 3);
 }
 
+// Moves that queue up while the program is busy each carry their own position; the pointer
+// itself may already be at the end of the drag. The map follows the messages.
+TEST_F(ShellTest, ADragFollowsTheMessagesNotThePointer) {
+    run("key 2");
+    memorySetCursorPosition(538, 240); // where the drag will end
+    memoryPost(WindowMessage{MsgRightDown, 0, 320, 240});
+    for (int32_t x = 328; x <= 536; x += 8) memoryPost(WindowMessage{MsgMouseMove, 0, x, 240});
+    memoryPost(WindowMessage{MsgMouseMove, 0, 538, 240});
+    memoryPost(WindowMessage{MsgRightUp, 0, 538, 240});
+    int exitCode;
+    dispatchPendingMessages(&exitCode);
+    // The same as the drag made step by step with the pointer following.
+    EXPECT_EQ(View.sectorX, 5912 - 1);
+    EXPECT_EQ(View.offsetX, -11);
+}
+
 TEST_F(ShellTest, TheTitleScreenIgnoresRightDrags) {
     run("drag 100 100 300 300");
     EXPECT_EQ(View.screen, StartMenu);
