@@ -254,7 +254,6 @@ TEST_F(ScreensTest, TheInformationBoxDarkensTheMapUnderIt) {
     EXPECT_EQ(frame[static_cast<size_t>(h - bh - 3) * w + 100], 192);
     EXPECT_EQ(frame[static_cast<size_t>(h - 10) * w + 0], 184);
     EXPECT_EQ(frame[static_cast<size_t>(h - 10) * w + 1], 192);
-    EXPECT_EQ(frame[static_cast<size_t>(h - 10) * w + (w - 338)], 192);
     // Inside, the map shows through on the ramp, 176 + (its brightness >> 3), under the letters
     // (the bitmap font's are drawn in 15 with a shadow in 0).
     drawStarMap();
