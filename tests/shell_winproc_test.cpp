@@ -108,6 +108,12 @@ TEST_F(ShellTest, ScreensOpenAndCloseWithTheirKeys) {
         {"key 1\nkey d\nkey h\nkey space", TradeInfo},
         {"key 1\nkey l", StarMap}, // no save-game folder
         {"key 1\nkey p\nkey r", OrbitView},
+        // Space leaves the pages; elsewhere it only sets the arrow.
+        {"key 1\nkey q\nkey space", StarMap},
+        {"key 1\nkey p\nkey space", StarMap},
+        {"key 1\nkey i\nkey space", StarMap},
+        {"key 1\nkey m\nkey space", GalaxyOverview},
+        {"key 1\nkey q\nkey p\nkey space", OrbitView},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(shotStart());
