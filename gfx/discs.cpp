@@ -122,29 +122,22 @@ void fillDisc(int32_t cx, int32_t cy, int32_t radius, int32_t colour) {
 // of one radius.
 static const int64_t RingTableSize = 6144;
 static int64_t RingLevels[RingTableSize];
-static uint8_t RingColours[RingTableSize];
-struct RingKey {
+
+// The ring of a disc centred on a whole pixel: RingLevels[i] is the level at whole distance
+// first + i, for i below count. No pixel farther than reach in x or y is drawn.
+struct Ring {
     double r;
     int32_t levels;
-    int64_t count; // 0: RingLevels holds nothing
+    int64_t first, count, reach;
+    bool filled; // RingLevels holds this ring's levels
 };
-static RingKey ringKey = {0.0, 0, 0};
-
-// The brightest entry of LuminanceTable: below three levels no background lifts a level, so
-// every whole distance has one colour.
-static const int64_t BrightestLuminance = 85;
+static Ring lastRing = {0.0, 0, 0, 0, 0, false};
 
 // The level at squared distance d2 before the background's lift: it falls from the top of the
 // ramp at r - 1.5 to its bottom at r + 1.5.
 static int64_t rampLevel(double d2, double r, int32_t levels) {
     double half = levels * 0.5;
     return static_cast<int64_t>((r - std::sqrt(d2)) * 2.0 / 3.0 * half + half + 0.5);
-}
-
-static int32_t shadeColour(int64_t level, int32_t base, int32_t levels) {
-    if (level < 0) level = 0;
-    if (level > levels) level = levels;
-    return static_cast<int32_t>((base + level) & 0xFF);
 }
 
 // The largest whole number whose square is at most v (v >= 0).
@@ -155,40 +148,37 @@ static int64_t wholeRoot(int64_t v) {
     return w;
 }
 
-// The ring of one disc: its whole distances first .. first + count - 1 in the tables, count 0
-// when the work stays per pixel (a centre off the whole pixels, or a disc that the frame cuts
-// down to fewer pixels than distances).
-struct Ring {
-    int64_t first, count;
-    bool fixedColours; // RingColours holds the colours
-    int64_t reach;     // centred on a whole pixel: no pixel farther in x or y is drawn; else -1
-};
-
-static Ring prepareRing(double cx, double cy, double r, int32_t base, int32_t levels, double inner2,
-                        double outer2, int64_t pixels) {
-    Ring ring = {0, 0, false, -1};
-    if (cx != std::floor(cx) || cy != std::floor(cy)) return ring;
-    // The farthest whole distance drawn: inside the ring, or inside the full part, which for a
-    // negative radius reaches beyond the ring.
-    int64_t farthest = static_cast<int64_t>(std::ceil(std::max(inner2, outer2))) - 1;
-    ring.reach = farthest >= 0 ? wholeRoot(farthest) : 0;
-    ring.first = static_cast<int64_t>(std::ceil(inner2));
-    ring.count = static_cast<int64_t>(std::ceil(outer2)) - ring.first;
-    if (ring.count <= 0 || ring.count > RingTableSize || ring.count > pixels) {
+// The ring of the disc, its levels filled unless the frame cuts the disc down to fewer pixels
+// than the ring has distances (then the levels are worked out per pixel: count 0).
+static Ring wholePixelRing(double r, int32_t levels, int64_t pixels) {
+    if (!(lastRing.r == r && lastRing.levels == levels)) {
+        double outer2 = (r + 1.5) * (r + 1.5), inner2 = (r - 1.5) * (r - 1.5);
+        int64_t first = static_cast<int64_t>(std::ceil(inner2));
+        // The farthest whole distance drawn: in the ring, or in the full part, which for a
+        // negative radius reaches beyond the ring.
+        int64_t farthest = static_cast<int64_t>(std::ceil(std::max(inner2, outer2))) - 1;
+        lastRing = Ring{r,
+                        levels,
+                        first,
+                        static_cast<int64_t>(std::ceil(outer2)) - first,
+                        farthest >= 0 ? wholeRoot(farthest) : 0,
+                        false};
+    }
+    Ring ring = lastRing;
+    if (ring.count <= 0 || ring.count > RingTableSize || (!ring.filled && ring.count > pixels)) {
         ring.count = 0;
         return ring;
     }
-    if (ringKey.count == 0 || ringKey.r != r || ringKey.levels != levels) {
+    if (!ring.filled) {
         for (int64_t i = 0; i < ring.count; i++)
             RingLevels[i] = rampLevel(static_cast<double>(ring.first + i), r, levels);
-        ringKey = RingKey{r, levels, ring.count};
+        lastRing.filled = ring.filled = true;
     }
-    ring.fixedColours = levels >= 0 && (BrightestLuminance * (levels + 1)) >> 8 == 0;
-    if (ring.fixedColours)
-        for (int64_t i = 0; i < ring.count; i++)
-            RingColours[i] = static_cast<uint8_t>(shadeColour(RingLevels[i], base, levels));
     return ring;
 }
+
+// The brightest entry of LuminanceTable (0..85): below three levels no background lifts a level.
+static const int64_t BrightestLuminance = 85;
 
 // The rows of a shaded disc in the scan box x0..x1, y0..y1. Direct: the box holds only pixels
 // that the plot routine would write, so they go straight into the store.
@@ -196,17 +186,19 @@ template <bool Direct>
 static void shadeRows(double cx, double cy, double r, int32_t base, int32_t levels, int32_t x0,
                       int32_t x1, int32_t y0, int32_t y1) {
     double ro = r + 1.5, outer2 = ro * ro, inner2 = (r - 1.5) * (r - 1.5);
-    int64_t pixels = (static_cast<int64_t>(x1) - x0 + 1) * (static_cast<int64_t>(y1) - y0 + 1);
-    Ring ring = prepareRing(cx, cy, r, base, levels, inner2, outer2, pixels);
-    // The scan box rounds the radius outward by up to a pixel on each side, a third of a small
-    // disc's box; on whole pixels the box ends where the drawn pixels end.
-    if (ring.reach >= 0) {
+    Ring ring = {r, levels, 0, 0, -1, false};
+    if (cx == std::floor(cx) && cy == std::floor(cy)) {
+        int64_t pixels = (static_cast<int64_t>(x1) - x0 + 1) * (static_cast<int64_t>(y1) - y0 + 1);
+        ring = wholePixelRing(r, levels, pixels);
+        // The scan box rounds the radius outward, by up to a third of a small disc's box; on
+        // whole pixels it can end where the drawn pixels end.
         int64_t x = static_cast<int64_t>(cx), y = static_cast<int64_t>(cy);
         x0 = static_cast<int32_t>(std::max<int64_t>(x0, x - ring.reach));
         x1 = static_cast<int32_t>(std::min<int64_t>(x1, x + ring.reach));
         y0 = static_cast<int32_t>(std::max<int64_t>(y0, y - ring.reach));
         y1 = static_cast<int32_t>(std::min<int64_t>(y1, y + ring.reach));
     }
+    bool lifts = levels < 0 || (BrightestLuminance * (static_cast<int64_t>(levels) + 1)) >> 8 != 0;
     for (int32_t x = x0; x <= x1; x++) ShadeColumnTable[x - x0] = (x - cx) * (x - cx);
     int32_t full = static_cast<int32_t>((static_cast<int64_t>(base) + levels) & 0xFF);
     for (int32_t y = y0; y <= y1; y++) {
@@ -217,18 +209,19 @@ static void shadeRows(double cx, double cy, double r, int32_t base, int32_t leve
             int32_t colour;
             if (d2 < inner2) {
                 colour = full;
-            } else if (!(d2 < outer2)) {
-                continue;
-            } else if (ring.fixedColours) {
-                colour = RingColours[static_cast<int64_t>(d2) - ring.first];
-            } else {
+            } else if (d2 < outer2) {
                 int64_t k = ring.count > 0 ? RingLevels[static_cast<int64_t>(d2) - ring.first]
                                            : rampLevel(d2, r, levels);
                 // A bright background lifts the level by up to a third of the ramp.
-                k += (static_cast<int64_t>(LuminanceTable[row[x]]) *
-                      (static_cast<int64_t>(levels) + 1)) >>
-                     8;
-                colour = shadeColour(k, base, levels);
+                if (lifts)
+                    k += (static_cast<int64_t>(LuminanceTable[row[x]]) *
+                          (static_cast<int64_t>(levels) + 1)) >>
+                         8;
+                if (k < 0) k = 0;
+                if (k > levels) k = levels;
+                colour = static_cast<int32_t>((base + k) & 0xFF);
+            } else {
+                continue;
             }
             if (Direct)
                 row[x] = static_cast<uint8_t>(colour);
