@@ -121,9 +121,9 @@ struct MapPlace {
 
 // The densest places were found by summing the star counts of the sectors that each view size
 // draws (19 x 15 sectors near, 321 x 241 far at 640 x 480; 55 x 31 and 961 x 541 at
-// 1920 x 1080) over every centre in the galaxy; all lie in the core around (4096, 4096), which
-// holds more than four times the stars of the same views at home. The player reaches any sector
-// with the sector entry of the status line.
+// 1920 x 1080) over every centre in the galaxy; all lie in the core around (4096, 4096), with
+// four to five times the stars of the same views at home. The player reaches any sector with the
+// sector entry of the status line.
 struct MapCase {
     const char* name;
     MapPlace at[2]; // for 640 x 480 and 1920 x 1080
@@ -177,6 +177,8 @@ void overviewFrame(benchmark::State& state, int32_t scale, int32_t settleCount, 
 // ---- Find ------------------------------------------------------------------------------------
 
 // A name that no star has: the search names every star of the 129 x 129 sectors around the view.
+// galaxy_bench times the search alone at home; this is the shell's call, also in the core, where
+// the sectors hold the most stars.
 void findMiss(benchmark::State& state, int32_t sectorX, int32_t sectorY) {
     if (!startProgram(state, BitmapNoShip, 640, 480, "key space\ntick 20")) return;
     for (auto _ : state) findSystemByName("Qqqqq", sectorX, sectorY, 0);
