@@ -35,6 +35,13 @@ int32_t plainLineHeight() {
     return PlainFont.size >> 6;
 }
 
+// A page is the window's height less one line; a window lower than a line pages by nothing
+// (rather than backwards, which would scroll past the top of the page).
+int32_t pageStep() {
+    int32_t step = Frame.height - plainLineHeight();
+    return step > 0 ? step : 0;
+}
+
 bool isDraggableScreen(int32_t screen) {
     return screen != StartMenu && screen != SaveGameList;
 }
@@ -224,10 +231,10 @@ void keyDown(int32_t key) {
             held.down = 1;
         break;
     case KeyPageUp:
-        if (isTextPage(screen)) scrollPage(Frame.height - plainLineHeight());
+        if (isTextPage(screen)) scrollPage(pageStep());
         break;
     case KeyPageDown:
-        if (isTextPage(screen)) View.pageScrollY -= Frame.height - plainLineHeight();
+        if (isTextPage(screen)) View.pageScrollY -= pageStep();
         break;
     case KeyHome:
         if (isTextPage(screen)) View.pageScrollY = 0;
@@ -700,7 +707,9 @@ int32_t windowProcedure(const WindowMessage& m) {
         return 0;
     case MsgRightUp:
         platformCaptureMouse(false);
-        if (!isDraggableScreen(View.screen)) return 0;
+        // A drag ends with its button even when its screen was left for one that does not drag
+        // (the save-game list, the title screen); else mouse moves would drag on without it.
+        if (!isDraggableScreen(View.screen) && !dragging) return 0;
         dragging = 0;
         dragScrolls = 0;
         setCursor(CursorArrow);
