@@ -622,8 +622,10 @@ void tick() {
             View.offsetX -= step;
         changed = true;
     }
-    if (normaliseOffset(&View.offsetX, &View.sectorX)) changed = true;
-    if (normaliseOffset(&View.offsetY, &View.sectorY)) changed = true;
+    // A held arrow moves up to a sector a tick until the distance reaches 12800; farther out
+    // it moves more, and the offsets are still brought all the way back into their range.
+    while (normaliseOffset(&View.offsetX, &View.sectorX)) changed = true;
+    while (normaliseOffset(&View.offsetY, &View.sectorY)) changed = true;
     if (changed) platformRequestRepaint();
 }
 

@@ -128,6 +128,26 @@ TEST_F(SoakFinding, PagingAWindowLowerThanALineStaysOnThePage) {
     EXPECT_EQ(View.pageScrollY, -50 - (100 - (PlainFont.size >> 6)));
 }
 
+// Far out (a distance of 12800 and more) a held arrow moves the view by more than a sector a
+// tick, and one normalising step left the offset outside -128..127, further each tick.
+TEST_F(SoakFinding, FarOutAHeldArrowKeepsTheOffsetsInRange) {
+    run("key 2");
+    View.mapDistance = 20000; // 400 a tick
+    View.settleCount = 0;
+    run("down up");
+    mainLoopTick();
+    EXPECT_EQ(View.offsetY, -32 - 400 + 2 * 256);
+    EXPECT_EQ(View.sectorY, 5412 + 2);
+    mainLoopTick();
+    EXPECT_EQ(View.offsetY, -32 - 800 + 3 * 256);
+    EXPECT_EQ(View.sectorY, 5412 + 3);
+    // Near, a tick still moves by distance / 50 within the sector.
+    View.mapDistance = 300;
+    mainLoopTick();
+    EXPECT_EQ(View.offsetY, -32 - 806 + 3 * 256);
+    run("up up");
+}
+
 // The largest range the entry takes with more than 47 hundredths wrapped to a negative range.
 TEST_F(SoakFinding, ARangeBeyondThirtyTwoBitsStopsAtTheLargest) {
     run("key 1");

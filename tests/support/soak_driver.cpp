@@ -3,6 +3,7 @@
 #include "app/entry.h"
 #include "app/shell.h"
 #include "app/viewstate.h"
+#include "commander/savegame.h"
 #include "galaxy/sector.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
@@ -162,11 +163,12 @@ enum Action {
     ActPaint,
     ActForeignTimer,
     ActClose,
+    ActChord,
     ActionCount
 };
 // In 1/10000 of all actions.
 const int32_t ActionWeights[ActionCount] = {
-    3000, 600, 1700, 900, 150, 500, 120, 600, 250, 120, 350, 500, 150, 60, 30, 60, 100, 150, 3,
+    3000, 600, 1700, 900, 150, 500, 120, 600, 250, 120, 350, 500, 150, 60, 30, 60, 100, 150, 3, 300,
 };
 
 constexpr uint8_t PaddingMarker = 0xA5;
@@ -426,9 +428,8 @@ class Soak {
         if (failed()) return;
         checkFrame();
         checkHotspots();
-        checkView();
+        checkView(m);
         checkEntry();
-        (void)m;
     }
 
     // The store holds exactly the frame; the clip and plot routine are back to the whole frame;
@@ -492,11 +493,17 @@ class Soak {
         fail(std::string(name) + " left its range: " + std::to_string(value));
     }
 
-    void checkView() {
+    void checkView(const WindowMessage& m) {
         checkRange("the screen", View.screen, StartMenu, HelpScreen);
         checkRange("the screen before the help", View.previousScreen, StartMenu, HelpScreen);
-        checkRange("offset x", View.offsetX, -128, 127);
-        checkRange("offset y", View.offsetY, -128, 127);
+        // Centring the map on a star (C, a loaded save game) sets the offsets to -2 x the star's
+        // offsets in its sector, 128 for a star on the sector's edge; it stays until the next
+        // key down, tick or drag brings it back into range.
+        bool centring = m.kind == MsgKeyUp || m.kind == MsgLeftUp;
+        edgeX_ = View.offsetX == 128 && (centring || edgeX_);
+        edgeY_ = View.offsetY == 128 && (centring || edgeY_);
+        checkRange("offset x", View.offsetX, -128, edgeX_ ? 128 : 127);
+        checkRange("offset y", View.offsetY, -128, edgeY_ ? 128 : 127);
         checkRange("the map distance", View.mapDistance, 91, INT32_MAX);
         checkRange("the overview scale", View.overviewScale, 1, 255);
         checkRange("the settle count", View.settleCount, 0, 12);
@@ -508,6 +515,10 @@ class Soak {
             checkRange("a toggle", flag, 0, 1);
         if (isTextScreen(View.screen))
             checkRange("the page scroll", View.pageScrollY, INT32_MIN, 0);
+        checkRange("the hover code", currentHoverCode(), -1, 0xFFF);
+        // The list is opened only when it has entries, and loading one leaves it.
+        if (View.screen == SaveGameList && SaveFiles.count < 1 && !failed())
+            fail("the save-game list is open without save games");
         if (!failed() && !(std::isfinite(View3D.viewDepth) && View3D.viewDepth >= 64.0))
             fail("the orbit view's depth left its range: " + std::to_string(View3D.viewDepth));
     }
@@ -565,6 +576,33 @@ class Soak {
         }
     }
 
+    // The star map draws about w x h x (distance / 65536)^2 sectors. Far out in a small window
+    // is cheap and is where the held arrows move the most; in a large one it would take long.
+    static bool tooFarOut(int64_t width, int64_t height) {
+        constexpr int64_t Sectors = 300;
+        int64_t d = View.mapDistance;
+        return width * height * d * d > Sectors * 65536 * 65536;
+    }
+
+    // A key with Shift or Ctrl held just for it; on the map mostly the trade centre's C.
+    void actChord() {
+        bool* flag = random_.chance(500) ? &shift_ : &ctrl_;
+        int32_t modifier = flag == &shift_ ? KeyShift : KeyControl;
+        bool wasHeld = *flag;
+        if (!wasHeld) {
+            *flag = true;
+            memorySetKeyHeld(modifier, true);
+            post(MsgKeyDown, modifier);
+        }
+        pressKey(View.screen == StarMap && random_.chance(500) ? 'C' : chooseKey(), 1);
+        if (!wasHeld) {
+            post(MsgKeyUp, modifier);
+            pump(); // the key is handled while the modifier is still held
+            *flag = false;
+            memorySetKeyHeld(modifier, false);
+        }
+    }
+
     int32_t chooseKey() {
         if (View.screen == StartMenu && random_.chance(400)) return random_.pick(StartMenuKeys);
         int32_t key = random_.chance(750) ? random_.pick(KnownKeys) : random_.pick(OtherKeys);
@@ -573,7 +611,8 @@ class Soak {
             !random_.chance(plan_.quitChance))
             key = 'H';
         // Far out the map draws ever more sectors; the wheel and keys mostly come back in.
-        if (key == KeyPadMinus && View.mapDistance > 1500 && random_.chance(800)) key = KeyPadPlus;
+        if (key == KeyPadMinus && tooFarOut(Frame.width, Frame.height) && random_.chance(800))
+            key = KeyPadPlus;
         return key;
     }
 
@@ -726,12 +765,27 @@ class Soak {
     void actWheel() {
         static const int32_t deltas[] = {120, -120, 120, -120, 240, -240, 480, -480,
                                          1,   -1,   60,  -60,  119, -119, 0};
-        int32_t delta = random_.pick(deltas);
-        if (delta >= 0 && View.screen == StarMap && View.mapDistance > 1500 && random_.chance(800))
-            delta = -120;
         int32_t x, y;
         platformCursorPosition(&x, &y);
+        if (random_.chance(60)) return spinWheel(x, y);
+        int32_t delta = random_.pick(deltas);
+        if (delta >= 0 && View.screen == StarMap && tooFarOut(Frame.width, Frame.height) &&
+            random_.chance(800))
+            delta = -120;
         post(MsgWheel, delta, x, y);
+    }
+
+    // Many notches one way, each handled before the next; in a small window (whose frames are
+    // cheap) far enough out that a held arrow moves the map by more than a sector a tick.
+    void spinWheel(int32_t x, int32_t y) {
+        bool small = static_cast<int64_t>(Frame.width) * Frame.height <= 4800;
+        int32_t notches = small ? random_.between(30, 400) : random_.between(5, 60);
+        int32_t delta = random_.chance(small ? 800 : 500) ? 120 : -120;
+        for (int32_t i = 0; i < notches && !failed(); i++) {
+            if (delta > 0 && View.screen == StarMap && tooFarOut(Frame.width, Frame.height)) break;
+            post(MsgWheel, delta, x, y);
+            pump();
+        }
     }
 
     void actModifier() {
@@ -742,7 +796,10 @@ class Soak {
         post(*flag ? MsgKeyDown : MsgKeyUp, key);
     }
 
-    void resizeTo(const Size& s) { memoryResize(s.width, s.height); }
+    void resizeTo(const Size& s) {
+        if (tooFarOut(s.width, s.height * 4)) return memoryResize(40, 30); // not to wait
+        memoryResize(s.width, s.height);
+    }
 
     void actResize() {
         int32_t kind = random_.below(100);
@@ -803,6 +860,7 @@ class Soak {
             post(MsgTimer, random_.chance(500) ? TimerId : random_.below(9000));
             break;
         case ActClose: post(MsgClose); break;
+        case ActChord: actChord(); break;
         default: break;
         }
     }
@@ -858,6 +916,7 @@ class Soak {
     bool rightHeld_ = false;    // the right button is down
     bool dragExpected_ = false; // it went down on a screen that drags
     bool shift_ = false, ctrl_ = false;
+    bool edgeX_ = false, edgeY_ = false; // an offset of 128 left by centring on a star
     int32_t heldKeyList_[4] = {};
     int32_t heldKeys_ = 0;
     int32_t bigActionsLeft_ = -1;
