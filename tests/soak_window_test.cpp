@@ -53,11 +53,12 @@ TEST_F(SoakTest, AMillionMessages) {
     EXPECT_GT(out.entriesAccepted, 0);
     EXPECT_GT(out.restarts, 1);
     EXPECT_GT(out.bigFrames, 0);
-    std::printf("soak: %lld messages, %lld frames (%lld large), %lld restarts, %lld save games "
-                "loaded, %lld entries, %lld hotspot clicks\n",
+    EXPECT_GT(out.fullHotspotLists, 0);
+    std::printf("soak: %lld messages, %lld frames (%lld large, %lld with a full hotspot list), "
+                "%lld restarts, %lld save games loaded, %lld entries, %lld hotspot clicks\n",
                 static_cast<long long>(out.messages), static_cast<long long>(out.frames),
-                static_cast<long long>(out.bigFrames), static_cast<long long>(out.restarts),
-                static_cast<long long>(out.saveGamesLoaded),
+                static_cast<long long>(out.bigFrames), static_cast<long long>(out.fullHotspotLists),
+                static_cast<long long>(out.restarts), static_cast<long long>(out.saveGamesLoaded),
                 static_cast<long long>(out.entriesAccepted),
                 static_cast<long long>(out.hotspotClicks));
     std::printf("soak: messages per screen:");

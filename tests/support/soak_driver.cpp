@@ -164,11 +164,13 @@ enum Action {
     ActForeignTimer,
     ActClose,
     ActChord,
+    ActClipboard,
     ActionCount
 };
-// In 1/10000 of all actions.
+// How often each action comes, relative to the others.
 const int32_t ActionWeights[ActionCount] = {
-    3000, 600, 1700, 900, 150, 500, 120, 600, 250, 120, 350, 500, 150, 60, 30, 60, 100, 150, 3, 300,
+    3000, 600, 1700, 900, 150, 500, 120, 600, 250, 120, 350,
+    500,  150, 60,   30,  60,  100, 150, 3,   300, 20,
 };
 
 constexpr uint8_t PaddingMarker = 0xA5;
@@ -453,6 +455,7 @@ class Soak {
         presentsSeen_ = r.presents;
         out_.frames++;
         if (static_cast<int64_t>(r.frameWidth) * r.frameHeight >= 1000000) out_.bigFrames++;
+        if (HotspotCount == HotspotRoom) out_.fullHotspotLists++;
         if (r.frameWidth != Frame.width || r.frameHeight != Frame.height)
             return fail("the presented frame does not have the frame's size");
         // The star map clears the whole store, row ends included, before it draws; every other
@@ -578,10 +581,9 @@ class Soak {
 
     // The star map draws about w x h x (distance / 65536)^2 sectors. Far out in a small window
     // is cheap and is where the held arrows move the most; in a large one it would take long.
-    static bool tooFarOut(int64_t width, int64_t height) {
-        constexpr int64_t Sectors = 300;
+    static bool tooFarOut(int64_t width, int64_t height, int64_t sectors = 2000) {
         int64_t d = View.mapDistance;
-        return width * height * d * d > Sectors * 65536 * 65536;
+        return width * height * d * d > sectors * 65536 * 65536;
     }
 
     // A key with Shift or Ctrl held just for it; on the map mostly the trade centre's C.
@@ -797,7 +799,7 @@ class Soak {
     }
 
     void resizeTo(const Size& s) {
-        if (tooFarOut(s.width, s.height * 4)) return memoryResize(40, 30); // not to wait
+        if (tooFarOut(s.width, s.height, 4000)) return memoryResize(40, 30); // not to wait
         memoryResize(s.width, s.height);
     }
 
@@ -861,6 +863,9 @@ class Soak {
             break;
         case ActClose: post(MsgClose); break;
         case ActChord: actChord(); break;
+        case ActClipboard:
+            memorySetClipboardBusy(random_.chance(500));
+            break; // another program has it
         default: break;
         }
     }
@@ -868,7 +873,9 @@ class Soak {
     int32_t chooseAction() {
         // The save-game list is left by a click on a save game more often than by chance.
         if (View.screen == SaveGameList && random_.chance(300)) return ActClickHotspot;
-        int32_t r = random_.below(10000);
+        int32_t total = 0;
+        for (int32_t weight : ActionWeights) total += weight;
+        int32_t r = random_.below(total);
         for (int32_t a = 0; a < ActionCount; a++) {
             if (r < ActionWeights[a]) return a;
             r -= ActionWeights[a];
@@ -877,7 +884,8 @@ class Soak {
     }
 
     // Every screen once, so that what the program makes on first use (the save-game blocks, the
-    // survey database, the planet tree) exists before the heap is first measured.
+    // survey database, the planet tree) exists before the heap is first measured; then a frame
+    // with more hotspots than the list has room for.
     void prelude() {
         static const int32_t keys[] = {'4', 'P',       KeyEscape, 'I', 'D',      'P', 'R', 'Q',
                                        'L', KeyEscape, 'M',       'H', KeySpace, 'M', 'F'};
@@ -886,6 +894,12 @@ class Soak {
             pump();
         }
         typeText("Sol\r");
+        pump();
+        // The map of the home region in the largest window fills the hotspot list's room.
+        memoryResize(4096, 2160);
+        pump();
+        for (int32_t i = 0; i < 3; i++) actClickHotspot();
+        memoryResize(640, 480);
         pump();
     }
 
@@ -917,6 +931,7 @@ class Soak {
     bool dragExpected_ = false; // it went down on a screen that drags
     bool shift_ = false, ctrl_ = false;
     bool edgeX_ = false, edgeY_ = false; // an offset of 128 left by centring on a star
+
     int32_t heldKeyList_[4] = {};
     int32_t heldKeys_ = 0;
     int32_t bigActionsLeft_ = -1;

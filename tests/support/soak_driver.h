@@ -30,6 +30,7 @@ struct SoakOutcome {
     int64_t entriesAccepted = 0;     // Enter in the status-line entry
     int64_t flights = 0;             // fly-to animations started
     int64_t bigFrames = 0;           // frames of a million pixels or more
+    int64_t fullHotspotLists = 0;    // frames that filled the hotspot list's room
     int64_t hotspotClicks = 0;
     size_t heapAfterWarmUp = 0, heapAtEnd = 0; // bytes in use, after a fresh start
 };
