@@ -1,7 +1,12 @@
 // A long run of random but valid input through the whole program on the in-memory platform:
 // keys, characters, clicks, drags, the wheel, ticks, timers, resizes, dropped files, save games.
-// After every message the program's promises are checked. Everything follows from the seed, so
-// a failure (reported with the seed and the message's index) replays exactly.
+// After every message: the program ends only on Escape on the star map or a close; a mouse move
+// without a drag moves nothing; the mouse is captured exactly while a drag lasts; the frame store
+// has the window's size, its clip is whole again and nothing was written into the bytes past a
+// row's end (the sanitizer build watches the bytes past the store); the hotspot list keeps within
+// its room with its end in place; the view state keeps its ranges; the entry's text matches its
+// length. Everything follows from the seed, so a failure (reported with the seed and the
+// message's index) replays exactly.
 #pragma once
 
 #include "support/soak_world.h"
