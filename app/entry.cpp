@@ -41,18 +41,18 @@ int32_t readRange(const char* s) {
         hundredths = (s[1] - '0') * 10;
         if (std::isdigit(static_cast<unsigned char>(s[2]))) hundredths += s[2] - '0';
     }
-    // The largest whole number with its hundredths could pass the 32-bit range: it stops there.
+    // The largest whole number with its decimals could pass the 32-bit range: it stays at its end.
     int64_t range = whole * 100 + hundredths;
     if (range > INT32_MAX) range = INT32_MAX;
     return range == 0 ? -1 : static_cast<int32_t>(range);
 }
 
-// A typed sector number. Beyond a million sectors from home (the galaxy has 8192) it stops
-// there, so that the sums and products of sector coordinates made later stay within 32 bits.
-int32_t readSectorNumber(const char* s) {
+// A typed sector number. Numbers far beyond the galaxy are held at a million sectors, so that
+// the sector arithmetic of the map and of a later flight stays well inside 32 bits.
+int32_t sectorNumber(const char* s) {
     constexpr long Farthest = 1000000;
-    long v = std::strtol(s, nullptr, 10);
-    return static_cast<int32_t>(v < -Farthest ? -Farthest : v > Farthest ? Farthest : v);
+    long n = std::strtol(s, nullptr, 10);
+    return static_cast<int32_t>(n < -Farthest ? -Farthest : n > Farthest ? Farthest : n);
 }
 
 // Two numbers relative to the home sector, as the status line shows them.
@@ -61,8 +61,8 @@ void goToSector(const char* s) {
     while (*p == '-' || std::isdigit(static_cast<unsigned char>(*p))) p++;
     while (*p && *p != '-' && !std::isdigit(static_cast<unsigned char>(*p))) p++;
     if (!*p) return;
-    View.sectorX = readSectorNumber(s) + HomeSectorX;
-    View.sectorY = readSectorNumber(p) + HomeSectorY;
+    View.sectorX = sectorNumber(s) + HomeSectorX;
+    View.sectorY = sectorNumber(p) + HomeSectorY;
     View.offsetX = 0;
     View.offsetY = 0;
 }

@@ -73,9 +73,10 @@ void drawOrbitViewScreen() {
     if (CommanderBlock && !orbitViewShowsGenerated)
         player = static_cast<int32_t>(readU32(CommanderBlock + 192));
     drawOrbitView(player);
-    // The ship type of the object under the mouse, as a tool tip.
+    // The ship type of the object under the mouse, as a tool tip. A toolbar button's code can
+    // lie in the same range, so only the objects' own hotspots count.
     int32_t hover = currentHoverCode();
-    if (hover >= 0 && hover <= 114) {
+    if (hoverIsOrbitObject() && hover >= 0 && hover <= 114) {
         int32_t model = static_cast<int32_t>(readU32(objectRecord(hover) + 130));
         if (model != 0) {
             const ShipType* type = shipTypeOf(model);

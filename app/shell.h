@@ -27,6 +27,8 @@ void resetInputState();
 
 // The code of the hotspot under the mouse (AND 0xFFF), or -1.
 int32_t currentHoverCode();
+// True when that hotspot is an object of the orbit view rather than, say, a toolbar button.
+bool hoverIsOrbitObject();
 
 extern uint8_t applicationActive;
 extern uint8_t timerTicked;

@@ -32,6 +32,7 @@ bool startUp() {
     platformAcceptDroppedFiles();
     applicationActive = 1;
     resetViewState();
+    View3D = StartViewTransform;
     galaxyVariant = 1;
     platformShowWindow();
     int width, height;

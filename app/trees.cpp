@@ -61,8 +61,11 @@ void drawDatabaseTree() {
     while (n && h - 50 >= y && n->title) {
         if (y >= -22) {
             int32_t ix = n->depth * 16 + 28;
+            // A hotspot code holds 12 bits of the entry's number. Past that an entry gets no
+            // hotspots: its code would toggle another entry, or act as a key.
+            bool clickable = n->number <= 0xFFF;
             if (n->firstChild && y + 4 > 10) {
-                addHotspot(ix, y, 16, 16, 0x8000 + n->number);
+                if (clickable) addHotspot(ix, y, 16, 16, 0x8000 + n->number);
                 int32_t size = ps - 4, inner = ps - 6;
                 if (y + ps >= h - 52) {
                     int32_t overhang = y + ps - (h - 52);
@@ -72,7 +75,7 @@ void drawDatabaseTree() {
                 drawRect(ix, y + 4, ps - 4, size, 187);
                 if (!(n->flags & 1)) fillRect(ix + 1, y + 5, ps - 6, inner, 184);
             }
-            if (n->text)
+            if (n->text && clickable)
                 addHotspot(n->depth * 16 + 46, y, measurePlainText(n->title), ps,
                            0x9000 + n->number);
         }

@@ -30,6 +30,17 @@ uint8_t dragging;    // between right button down and up
 uint8_t dragScrolls; // a right-button drag may move the view
 int32_t lastMouseX, lastMouseY;
 int32_t hoverCode = -1; // the hotspot under the mouse (code & 0xFFF), or -1
+bool hoverOnObject;     // that hotspot is an object of the orbit view (0xF000 + index)
+
+void setHover(int32_t code) {
+    hoverCode = code & 0xFFF;
+    hoverOnObject = (code & 0xF000) == 0xF000;
+}
+
+void clearHover() {
+    hoverCode = -1;
+    hoverOnObject = false;
+}
 
 int32_t plainLineHeight() {
     return PlainFont.size >> 6;
@@ -50,9 +61,9 @@ void setCursor(CursorShape shape) {
     platformSetCursor(shape);
 }
 
-void rememberCursor() {
-    int x, y;
-    platformCursorPosition(&x, &y);
+// Drags go by the positions the mouse messages carry: when moves pile up while the program is
+// busy, the pointer is already further on, and each move must count from the one before it.
+void rememberMouse(int32_t x, int32_t y) {
     lastMouseX = x;
     lastMouseY = y;
 }
@@ -476,13 +487,13 @@ void leftButtonUp(int32_t x, int32_t y) {
 }
 
 void updateHover() {
-    hoverCode = -1;
+    clearHover();
     int x, y;
     platformCursorPosition(&x, &y);
     int32_t code = hitTest(x, y);
     if (code != 0) {
         setCursor(CursorHand);
-        hoverCode = code & 0xFFF;
+        setHover(code);
     }
 }
 
@@ -497,12 +508,12 @@ int32_t sectorScreenWidth() {
 
 void mouseMove(int32_t x, int32_t y) {
     if (!dragging) {
-        hoverCode = -1;
+        clearHover();
         int32_t code = hitTest(x, y);
         if (code != 0) {
-            rememberCursor();
+            rememberMouse(x, y);
             setCursor(CursorHand);
-            hoverCode = code & 0xFFF;
+            setHover(code);
             platformRequestRepaint();
             return;
         }
@@ -541,7 +552,7 @@ void mouseMove(int32_t x, int32_t y) {
         platformRequestRepaint();
     }
     if (x != lastMouseX || y != lastMouseY) {
-        rememberCursor();
+        rememberMouse(x, y);
         platformRequestRepaint();
     }
 }
@@ -700,7 +711,7 @@ int32_t windowProcedure(const WindowMessage& m) {
     case MsgRightDown:
         if (!isDraggableScreen(View.screen)) return 0;
         clearHeldArrows();
-        rememberCursor();
+        rememberMouse(m.x, m.y);
         dragging = 1;
         dragScrolls = 1;
         platformCaptureMouse(true);
@@ -728,11 +739,15 @@ int32_t currentHoverCode() {
     return hoverCode;
 }
 
+bool hoverIsOrbitObject() {
+    return hoverOnObject;
+}
+
 void resetInputState() {
     clearHeldArrows();
     dragging = dragScrolls = 0;
     lastMouseX = lastMouseY = 0;
-    hoverCode = -1;
+    clearHover();
     Entry = EntryLine{};
     Flight = FlyTo{};
     orbitViewShowsGenerated = false;

@@ -8,7 +8,7 @@
 // followed by zero padding so that reads one row or one column past the last cell give 0.
 extern const unsigned char DensityMap[128 * 128 + 129];
 
-// data/special_stars.tsv: the hand-made stars of the special sectors, in SpecialStarStart order.
+// data/named_stars.tsv: the hand-made stars of the special sectors, in SpecialStarStart order.
 struct SpecialStar {
     int8_t z, y, x;
     uint8_t type, multiplicity;

@@ -54,6 +54,7 @@ struct ViewTransform {
     double viewDepth;
 };
 extern ViewTransform View3D; // roll -90, pitch 180, yaw 90, offset 0, depth 2000.0 at start
+extern const ViewTransform StartViewTransform; // the view transform at start-up
 
 // Perspective with focal factor 256 about the centre of the clip rectangle. Returns 0 (and
 // -32768, -32768) for points nearer than z = 64. Far-off points are halved toward (0, 0) until

@@ -206,7 +206,8 @@ void drawGrid(const MapSector& m) {
 
 // Region words scale with the map, like the stars.
 void drawRegionWord(int32_t px, int32_t py, const char* word, int32_t distance) {
-    setBigFontCharSize((BigFont.size * 16384) / distance);
+    setBigFontCharSize(
+        static_cast<int32_t>((static_cast<int64_t>(BigFont.size) * 16384) / distance));
     drawBigText(px, py, word, 121, 120);
 }
 
@@ -236,7 +237,9 @@ void drawDecorations(const MapSector& m, int32_t mark) {
     if (mark == 345 && m.distance < 1000 &&
         projectPoint(m.X - 128, m.Y + 64, m.distance, &px, &py)) {
         drawRegionWord(px, py, "Imperial", m.distance);
-        drawRegionWord(px, py + (BigFont.size * 256) / m.distance, "systems", m.distance);
+        int32_t below =
+            static_cast<int32_t>((static_cast<int64_t>(BigFont.size) * 256) / m.distance);
+        drawRegionWord(px, py + below, "systems", m.distance);
     }
     switch (mark) {
     case 168: drawRoutes(m, TradeRoutes[0]); break;

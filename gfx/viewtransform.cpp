@@ -1,4 +1,5 @@
 // The one view transform of the 3-D pictures (title-screen ship, orbit view).
 #include "gfx/primitives.h"
 
-ViewTransform View3D = {-90, 180, 90, {0, 0, 0}, 2000.0};
+const ViewTransform StartViewTransform = {-90, 180, 90, {0, 0, 0}, 2000.0};
+ViewTransform View3D = StartViewTransform;

@@ -5,6 +5,7 @@
 #include "galaxy/sector.h"
 #include "model/orbitview.h"
 #include "platform/i_memory.h"
+#include "support/query_runner.h"
 #include "support/savefile_writer.h"
 
 #include <gtest/gtest.h>
@@ -14,24 +15,6 @@
 #include <sys/wait.h>
 
 namespace {
-
-struct QueryRun {
-    std::string out;
-    int status;
-};
-
-QueryRun runQuery(const std::string& arguments) {
-    QueryRun run{"", -1};
-    std::string command = std::string(VANTOR_QUERY) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 std::string shellQuoted(const std::string& path) {
     return "'" + path + "'";

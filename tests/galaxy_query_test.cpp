@@ -3,6 +3,7 @@
 #include "galaxy/handmade.h"
 #include "galaxy/tradepage.h"
 #include "support/galaxy_support.h"
+#include "support/query_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -16,29 +17,8 @@
 
 namespace {
 
-struct QueryRun {
-    int status;
-    std::string out, err;
-};
-
-// Runs vantor-query with `args` (already quoted for the shell).
 QueryRun query(const std::string& args) {
-    std::string errFile = testing::TempDir() + "galaxy_query_err_" + std::to_string(getpid());
-    std::string command = std::string(VANTOR_QUERY) + " " + args + " 2>" + errFile;
-    QueryRun run{-1, "", ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errFile, std::ios::binary);
-    std::ostringstream text;
-    text << err.rdbuf();
-    run.err = text.str();
-    std::remove(errFile.c_str());
-    return run;
+    return runQuery(args);
 }
 
 std::vector<std::string> split(const std::string& text, char separator) {

@@ -76,7 +76,7 @@ struct ExpectedPage {
         text += "System Sector Code: (" + std::to_string(int(systemSectorX(id)) - 5912) + "," +
                 std::to_string(int(systemSectorY(id)) - 5412) +
                 ")\rSystem Number: " + std::to_string(rec.index) + "\r";
-        if (centre.id >= 0) {
+        if (centre.id != NoTradeCentre) {
             int32_t d = tradeDistance(int(systemSectorX(id)) * 128 + rec.x,
                                       int(systemSectorY(id)) * 128 + rec.y, rec.z, centre.x,
                                       centre.y, centre.z);
@@ -136,6 +136,49 @@ struct ExpectedPage {
         }
     }
 
+    // One route's goods: "\t", the name, the separator, the profit per tonne and the mark.
+    void route(const char* from, const char* to, uint32_t goods, const EconomyRow& sell,
+               const EconomyRow& buy, const char* separator, uint32_t marked, const char* mark) {
+        text += std::string("\rFrom ") + from + " to " + to + "\r";
+        for (int c = 0; c < 31; c++) {
+            if (!(goods >> c & 1)) continue;
+            text += "\t" + std::string(Commodities[c].name) + separator + Cent +
+                    decimal(commodityPrice(c, sell) - commodityPrice(c, buy), 10, 1) + "/t" +
+                    ((marked >> c & 1) ? mark : "") + "\r";
+        }
+    }
+
+    // The tips against another system T: goods to carry both ways, and the smugglers' routes.
+    void tips(SystemId id, const EconomyRow& row, SystemId centre, const EconomyRow& centreRow) {
+        TradeSets here = commodityTradeSets(row), there = commodityTradeSets(centreRow);
+        if (!(here.majorImports | here.minorImports | here.majorExports | here.minorExports |
+              here.illegal))
+            return;
+        uint32_t importsHere = here.majorImports | here.minorImports;
+        uint32_t exportsHere = here.majorExports | here.minorExports;
+        uint32_t importsThere = there.majorImports | there.minorImports;
+        uint32_t exportsThere = there.majorExports | there.minorExports;
+        uint32_t toHere = importsHere & exportsThere, fromHere = exportsHere & importsThere;
+        uint32_t smuggleHere = importsThere & here.illegal;
+        uint32_t smuggleThere = exportsHere & there.illegal;
+        std::string h = starNameOf(id), t = starNameOf(centre);
+        if (toHere | fromHere) text += "\r" + SubHeading + "Trading tips:" + Normal;
+        if (toHere)
+            route(t.c_str(), h.c_str(), toHere, row, centreRow, "\t+",
+                  here.majorImports & there.majorExports, " (TIP!)");
+        if (fromHere)
+            route(h.c_str(), t.c_str(), fromHere, centreRow, row, "\t+",
+                  here.majorExports & there.majorImports, " (TIP!)");
+        if (!(smuggleHere | smuggleThere)) return;
+        text += "\rFor the judicially challenged:";
+        if (smuggleHere)
+            route(t.c_str(), h.c_str(), smuggleHere, row, centreRow, " +", there.majorImports,
+                  " (HOT!)");
+        if (smuggleThere)
+            route(h.c_str(), t.c_str(), smuggleThere, centreRow, row, " +", here.majorExports,
+                  " (HOT!)");
+    }
+
     void bargains(const EconomyRow& row) {
         std::vector<const EquipmentItem*> items;
         for (const EquipmentItem& e : Equipment)
@@ -154,7 +197,7 @@ struct ExpectedPage {
         }
     }
 
-    // The whole page of a system that exists, against a centre whose tips do not apply.
+    // The whole page of a system that exists.
     void build(SystemId id, const TradeCentre& centre) {
         StarRecord stars[64];
         generateSectorStars(stars, systemSectorX(id), systemSectorY(id));
@@ -176,6 +219,9 @@ struct ExpectedPage {
         if (!starports(bodies, count)) return;
         missions(row);
         tradeStatus(row);
+        if (centre.id != NoTradeCentre && static_cast<SystemId>(centre.id) != id)
+            tips(id, row, static_cast<SystemId>(centre.id),
+                 economyRow(static_cast<SystemId>(centre.id)));
         bargains(row);
     }
 };

@@ -27,6 +27,7 @@ class OrbitViewTest : public ::testing::Test {
         std::memset(ObjectTable, 0, ObjectTableSize);
         resetFontSettings();
         savedView = View3D;
+        keptCommander = CommanderBlock; // a save game an earlier test loaded stays its own
         // No rotation and a viewing distance of 256: an object at the focus's depth lands at
         // the clip centre plus (x, -y).
         View3D = ViewTransform{0, 0, 0, {0, 0, 0}, 256.0};
@@ -38,7 +39,7 @@ class OrbitViewTest : public ::testing::Test {
     }
     void TearDown() override {
         View3D = savedView;
-        CommanderBlock = nullptr;
+        CommanderBlock = keptCommander;
         orbitFocus = 0;
     }
 
@@ -99,6 +100,8 @@ class OrbitViewTest : public ::testing::Test {
     }
 
     ViewTransform savedView;
+
+    uint8_t* keptCommander = nullptr;
 };
 
 TEST_F(OrbitViewTest, DrawsBodiesShipsAndAsteroidsWithTheirLabels) {

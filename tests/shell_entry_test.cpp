@@ -76,6 +76,28 @@ TEST_F(EntryTest, Ranges) {
     entryCharacter(27);
 }
 
+TEST_F(EntryTest, AbsurdRangesStayLargeAndPositive) {
+    // Whole numbers past any reach are held, and with their decimals they still fit: a huge range
+    // never turns into "no range" or a negative one.
+    struct Case {
+        const char* typed;
+        int32_t range;
+    } cases[] = {
+        {"21474835.99", 2147483599},  {"21474836", 2147483600},
+        {"21474836.99", INT32_MAX},   {"99999999999", 2147483600},
+        {"99999999999.5", INT32_MAX}, {"123456789012345678901234567890", 2147483600},
+    };
+    for (const Case& c : cases) {
+        type(EntryRange, c.typed);
+        entryCharacter(13);
+        EXPECT_EQ(View.hyperspaceRange, c.range) << c.typed;
+    }
+    // Such a range reads back into the entry as it is.
+    startEntry(EntryRange);
+    EXPECT_STREQ(Entry.text, "21474836.00");
+    entryCharacter(27);
+}
+
 TEST_F(EntryTest, NewSector) {
     type(EntryNewSector, "-3 12");
     entryCharacter(13);
@@ -87,6 +109,35 @@ TEST_F(EntryTest, NewSector) {
     entryCharacter(13);
     EXPECT_EQ(View.sectorX, 5909); // one number alone changes nothing
     EXPECT_EQ(View.sectorY, 5424);
+    // Blanks before the numbers and other separators are passed over.
+    type(EntryNewSector, "4, -6");
+    entryCharacter(13);
+    EXPECT_EQ(View.sectorX, 5916);
+    EXPECT_EQ(View.sectorY, 5406);
+}
+
+TEST_F(EntryTest, SectorsFarBeyondTheGalaxyAreHeld) {
+    // Numbers that would overflow the sector arithmetic stop a million sectors out; the map there
+    // is empty space and the flight home stays exact.
+    struct Case {
+        const char* typed;
+        int32_t x, y;
+    } cases[] = {
+        {"2147483647 0", 5912 + 1000000, 5412},
+        {"-99999999999 99999999999", 5912 - 1000000, 5412 + 1000000},
+        {"1000000 -1000000", 5912 + 1000000, 5412 - 1000000},
+    };
+    for (const Case& c : cases) {
+        type(EntryNewSector, c.typed);
+        entryCharacter(13);
+        EXPECT_EQ(View.sectorX, c.x) << c.typed;
+        EXPECT_EQ(View.sectorY, c.y) << c.typed;
+        run("tick 1");
+        EXPECT_EQ(View.centredStar, NoSystem);
+    }
+    run("hold ctrl\nkey f\ntext sol\nkey enter\nrelease ctrl\ntick 2");
+    EXPECT_EQ(View.sectorX, 5912);
+    EXPECT_EQ(View.sectorY, 5412);
 }
 
 TEST_F(EntryTest, FindFliesToTheStar) {
@@ -161,6 +212,29 @@ TEST_F(EntryTest, FlightSteps) {
     flyToStep();
     EXPECT_EQ(View.offsetX, 0);
     EXPECT_FALSE(Flight.active);
+    // Near (both distances within 100): dx = -256 + 127 + 120 = -9, dy = -256 + 127 + 80 = -49.
+    // dy is beyond -36: both are halved once (-5, -25), and then dy moves by 18 only.
+    Flight = FlyTo{1, 0, 5912, 5412, 0, 0};
+    View.sectorX = 5911;
+    View.sectorY = 5411;
+    View.offsetX = -120;
+    View.offsetY = -80;
+    flyToStep();
+    EXPECT_EQ(View.offsetX, -125);
+    EXPECT_EQ(View.offsetY, -98);
+    // dx = -256 + 127 + 60 = -69 is halved to -35 and then taken as -36; dy (-49) halves alongside
+    // to -25 and is no longer beyond -36.
+    View.offsetX = -60;
+    View.offsetY = -80;
+    flyToStep();
+    EXPECT_EQ(View.offsetX, -96);
+    EXPECT_EQ(View.offsetY, -105);
+    // Crossing the sector's edge carries into the next sector.
+    View.offsetX = -120;
+    View.offsetY = -120;
+    flyToStep(); // dx = dy = -9: -129 carries to 127 in sector 5912
+    EXPECT_EQ(View.sectorX, 5912);
+    EXPECT_EQ(View.offsetX, 127);
 }
 
 TEST_F(EntryTest, TheBlackHoleSearchNeverEnds) {

@@ -21,6 +21,8 @@ const Golden Frames[] = {
     {"title", "tick 30"},
     {"map-ross154", "key 1\ntick 20"},
     {"map-sol", "key 2\ntick 20"},
+    // Away from the trade centre: the dashed line to it, the distance and "(Out of range)".
+    {"map-barnard", "key 2\nkey f\ntext barnard\nhold ctrl\nkey enter\nrelease ctrl\ntick 20"},
     {"trade-ross154", "key 1\ntick 20\nkey d"},
     {"planets-sol", "key 2\ntick 20\nkey p"},
     {"overview", "key 2\nkey m\ntick 20"},

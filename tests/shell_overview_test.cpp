@@ -3,8 +3,10 @@
 #include "app/overview.h"
 #include "app/shell.h"
 #include "app/viewstate.h"
+#include "galaxy/sector.h"
 #include "gfx/framebuffer.h"
 #include "platform/i_memory.h"
+#include "text/text.h"
 #include "tools/shot/shot.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +117,81 @@ TEST_F(OverviewTest, ZoomDragAndCentre) {
     View.overviewScale = 255;
     run("wheel 120");
     EXPECT_EQ(View.overviewScale, 255);
+}
+
+TEST_F(OverviewTest, EachBlockShowsTheDensityOfItsSample) {
+    // Block (bx, by) of size s samples sector (cx - (w / 4) m + inset + bx / s x step,
+    // (h / 4) m + cy - inset - by / s x step) and is drawn in 144 + density / 2.
+    View.showNames = 0;
+    View.overviewScale = 3;
+    View.overviewCentreX = 5000;
+    View.overviewCentreY = 4000;
+    const int32_t m = 3, w = 640, h = 480;
+    struct Case {
+        int32_t settle, size, step, inset;
+    } cases[] = {{0, 2, m, 0}, {5, 8, 4 * m, 2 * m}, {10, 16, 8 * m, 4 * m}};
+    for (const Case& c : cases) {
+        View.settleCount = c.settle;
+        paint();
+        int32_t checked = 0;
+        // The image above the scale bar and left of the toolbar.
+        for (int32_t by = 0; by + c.size <= 400; by += c.size)
+            for (int32_t bx = 0; bx + c.size <= 380; bx += c.size) {
+                if (bx <= w / 2 && bx + c.size > w / 2 - 2 && by <= h / 2 && by + c.size > h / 2)
+                    continue; // the marker
+                uint32_t x =
+                    static_cast<uint32_t>(5000 - (w >> 2) * m + c.inset + bx / c.size * c.step);
+                uint32_t y =
+                    static_cast<uint32_t>((h >> 2) * m + 4000 - c.inset - by / c.size * c.step);
+                uint8_t shade = static_cast<uint8_t>(144 + (sectorDensity(x, y, m) >> 1));
+                ASSERT_EQ(at(bx + c.size / 2, by + c.size / 2), shade)
+                    << "settle " << c.settle << " block " << bx << "," << by;
+                checked++;
+            }
+        EXPECT_GT(checked, 100);
+    }
+}
+
+TEST_F(OverviewTest, TheMarkerFollowsTheCurrentSector) {
+    // Two pixels per m sectors from the middle, x to the right, y upward.
+    View.settleCount = 0;
+    View.overviewScale = 4;
+    View.overviewCentreX = View.sectorX - 40;
+    View.overviewCentreY = View.sectorY + 20;
+    paint();
+    EXPECT_EQ(at(320 + 20, 240 + 10), 124);
+    EXPECT_EQ(at(321 + 20, 241 + 10), 124);
+}
+
+TEST_F(OverviewTest, TheScaleBar) {
+    View.settleCount = 0;
+    struct Case {
+        int32_t scale;
+        const char* label;
+    } cases[] = {{1, "500 light years"}, {2, "1000 light years"}, {255, "127500 light years"}};
+    for (const Case& c : cases) {
+        View.overviewScale = c.scale;
+        paint();
+        // The bar: two rows of 128 pixels in 93, with ends two pixels wide above and below.
+        for (int x = 40; x < 168; x++) {
+            EXPECT_EQ(at(x, 480 - 31), 93) << x;
+            EXPECT_EQ(at(x, 480 - 30), 93) << x;
+        }
+        for (int x : {40, 41, 166, 167})
+            for (int y : {33, 32, 29, 28}) EXPECT_EQ(at(x, 480 - y), 93) << x << "," << y;
+        // The label's letters in 93 at (152, h - 50), drawn over their shadow.
+        std::vector<uint8_t> frame = memoryRecord().frame;
+        std::fill(Frame.pixels, Frame.pixels + Frame.pitch * Frame.height, 0);
+        drawText(152, 480 - 50, c.label, 93, 125);
+        int32_t letters = 0;
+        for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 640; x++)
+                if (Frame.pixels[y * Frame.pitch + x] == 93) {
+                    letters++;
+                    EXPECT_EQ(frame[static_cast<size_t>(y) * 640 + x], 93) << c.label;
+                }
+        EXPECT_GT(letters, 20) << c.label;
+    }
 }
 
 } // namespace

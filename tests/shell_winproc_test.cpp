@@ -108,6 +108,12 @@ TEST_F(ShellTest, ScreensOpenAndCloseWithTheirKeys) {
         {"key 1\nkey d\nkey h\nkey space", TradeInfo},
         {"key 1\nkey l", StarMap}, // no save-game folder
         {"key 1\nkey p\nkey r", OrbitView},
+        // Space leaves the pages; elsewhere it only sets the arrow.
+        {"key 1\nkey q\nkey space", StarMap},
+        {"key 1\nkey p\nkey space", StarMap},
+        {"key 1\nkey i\nkey space", StarMap},
+        {"key 1\nkey m\nkey space", GalaxyOverview},
+        {"key 1\nkey q\nkey p\nkey space", OrbitView},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(shotStart());
@@ -253,6 +259,22 @@ TEST_F(ShellTest, RightDragMovesTheMapBySectorWidths) {
     run("key 2\nhold shift\ndrag 300 200 304 197\nrelease shift");
     EXPECT_EQ(View.sectorX, 5912 - 4);
     EXPECT_EQ(View.sectorY, 5412 - 3);
+}
+
+// Moves that queue up while the program is busy each carry their own position; the pointer
+// itself may already be at the end of the drag. The map follows the messages.
+TEST_F(ShellTest, ADragFollowsTheMessagesNotThePointer) {
+    run("key 2");
+    memorySetCursorPosition(538, 240); // where the drag will end
+    memoryPost(WindowMessage{MsgRightDown, 0, 320, 240});
+    for (int32_t x = 328; x <= 536; x += 8) memoryPost(WindowMessage{MsgMouseMove, 0, x, 240});
+    memoryPost(WindowMessage{MsgMouseMove, 0, 538, 240});
+    memoryPost(WindowMessage{MsgRightUp, 0, 538, 240});
+    int exitCode;
+    dispatchPendingMessages(&exitCode);
+    // The same as the drag made step by step with the pointer following.
+    EXPECT_EQ(View.sectorX, 5912 - 1);
+    EXPECT_EQ(View.offsetX, -11);
 }
 
 TEST_F(ShellTest, TheTitleScreenIgnoresRightDrags) {

@@ -4,10 +4,12 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -87,6 +89,28 @@ void pressButton(unsigned int button, bool down) {
     sleepMs(10);
 }
 
+// A file for the program's error output, already unlinked: nothing to clean up, and readable
+// while the program writes to it. -1 when none could be made.
+int unlinkedTemporaryFile() {
+    std::string pattern = temporaryDirectory() + "/vantor-e2e-stderr-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back(0);
+    int fd = mkstemp(name.data());
+    if (fd >= 0) unlink(name.data());
+    return fd;
+}
+
+// Passes what the program wrote on to the test's own error output, and forgets the program.
+void endProgram(RunningProgram* program) {
+    std::string errors = programErrors(*program);
+    if (!errors.empty()) std::fprintf(stderr, "%s", errors.c_str());
+    program->errorsAtEnd = errors;
+    if (program->errorOutput >= 0) close(program->errorOutput);
+    program->errorOutput = -1;
+    program->pid = -1;
+    program->window = 0;
+}
+
 int channel(unsigned long pixel, unsigned long mask) {
     if (!mask) return 0;
     int shift = 0;
@@ -101,6 +125,39 @@ uint32_t Screenshot::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFF;
     const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
     return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+}
+
+Screenshot cropped(const Screenshot& shot, int x, int y, int w, int h) {
+    Screenshot part;
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + w, shot.width), y1 = std::min(y + h, shot.height);
+    if (x1 <= x0 || y1 <= y0) return part;
+    part.width = x1 - x0;
+    part.height = y1 - y0;
+    for (int row = y0; row < y1; row++) {
+        auto start = shot.rgb.begin() + (static_cast<long>(row) * shot.width + x0) * 3;
+        part.rgb.insert(part.rgb.end(), start, start + part.width * 3);
+    }
+    return part;
+}
+
+long differingPixels(const Screenshot& a, const Screenshot& b) {
+    if (a.width != b.width || a.height != b.height)
+        return std::max(static_cast<long>(a.width) * a.height,
+                        static_cast<long>(b.width) * b.height);
+    long count = 0;
+    for (size_t i = 0; i < a.rgb.size(); i += 3)
+        if (a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2])
+            count++;
+    return count;
+}
+
+long countColour(const Screenshot& shot, uint32_t colour) {
+    long count = 0;
+    for (int y = 0; y < shot.height; y++)
+        for (int x = 0; x < shot.width; x++)
+            if (shot.at(x, y) == colour) count++;
+    return count;
 }
 
 namespace {
@@ -122,22 +179,54 @@ bool haveDisplay() {
     return testDisplay() != nullptr;
 }
 
+std::string temporaryDirectory() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
 std::string defaultRunFolder() {
     return std::string(VANTOR_SOURCE_DIR) + "/run";
 }
 
 bool startProgram(RunningProgram* program, const std::string& folder) {
+    int errorOutput = unlinkedTemporaryFile();
+    if (errorOutput < 0) return false;
     std::fflush(nullptr);
     pid_t pid = fork();
-    if (pid < 0) return false;
+    if (pid < 0) {
+        close(errorOutput);
+        return false;
+    }
     if (pid == 0) {
+        dup2(errorOutput, STDERR_FILENO);
+        close(errorOutput);
         if (chdir(folder.c_str()) == 0) execl(VANTOR_PROGRAM, VANTOR_PROGRAM, nullptr);
         std::perror("starting the program");
         _exit(127);
     }
     program->pid = pid;
     program->window = 0;
+    program->errorOutput = errorOutput;
+    program->errorsAtEnd.clear();
     return true;
+}
+
+std::string programErrors(const RunningProgram& program) {
+    if (program.errorOutput < 0) return program.errorsAtEnd;
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    // Read by position: the program's writes move the shared file offset.
+    while ((n = pread(program.errorOutput, buffer, sizeof buffer,
+                      static_cast<off_t>(text.size()))) > 0)
+        text.append(buffer, static_cast<size_t>(n));
+    return text;
+}
+
+bool messageBoxShown(const RunningProgram& program, const std::string& caption) {
+    if (programErrors(program).find(caption + ":") != std::string::npos) return true;
+    Display* d = testDisplay();
+    return d && findByTitle(DefaultRootWindow(d), caption, program.pid) != 0;
 }
 
 bool findWindow(RunningProgram* program, const std::string& title, int timeoutMs) {
@@ -191,6 +280,11 @@ bool takeScreenshot(const RunningProgram& program, Screenshot* shot) {
     }
     XDestroyImage(image);
     return true;
+}
+
+bool waitForScreenshot(const RunningProgram& program, Screenshot* shot,
+                       const std::function<bool(const Screenshot&)>& check, int timeoutMs) {
+    return waitUntil([&] { return takeScreenshot(program, shot) && check(*shot); }, timeoutMs);
 }
 
 bool writePpm(const Screenshot& shot, const std::string& path) {
@@ -293,8 +387,7 @@ bool waitForExit(RunningProgram* program, int timeoutMs, int* exitCode) {
         kill(program->pid, SIGKILL);
         waitpid(program->pid, &status, 0);
     }
-    program->pid = -1;
-    program->window = 0;
+    endProgram(program);
     if (!ended) return false;
     *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return true;
@@ -304,6 +397,13 @@ void stopProgram(RunningProgram* program) {
     if (program->pid <= 0) return;
     kill(program->pid, SIGKILL);
     waitpid(program->pid, nullptr, 0);
-    program->pid = -1;
-    program->window = 0;
+    endProgram(program);
+}
+
+void pauseProgram(const RunningProgram& program) {
+    if (program.pid > 0) kill(program.pid, SIGSTOP);
+}
+
+void resumeProgram(const RunningProgram& program) {
+    if (program.pid > 0) kill(program.pid, SIGCONT);
 }

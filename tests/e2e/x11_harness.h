@@ -17,6 +17,8 @@ typedef unsigned long KeySymbol; // an X key symbol (XK_Escape, XK_a, ...)
 struct RunningProgram {
     pid_t pid = -1;
     WindowId window = 0;
+    int errorOutput = -1;    // the program's standard error output: an unlinked file, or -1
+    std::string errorsAtEnd; // what it held when the program ended
 };
 
 struct Screenshot {
@@ -27,20 +29,41 @@ struct Screenshot {
     uint32_t at(int x, int y) const;
 };
 
+// The part of the picture from (x, y), w x h pixels, cut to the picture.
+Screenshot cropped(const Screenshot& shot, int x, int y, int w, int h);
+// How many pixels of the two pictures differ; every pixel when their sizes differ.
+long differingPixels(const Screenshot& a, const Screenshot& b);
+// How many pixels have the colour 0xRRGGBB.
+long countColour(const Screenshot& shot, uint32_t colour);
+
 // True when the X server named by DISPLAY can be reached.
 bool haveDisplay();
+
+// Where temporary files go: TMPDIR, else /tmp.
+std::string temporaryDirectory();
 
 // The repository's run folder, which holds the shipped configuration.
 std::string defaultRunFolder();
 
 // Starts the program as a child process in the folder. False when it could not be started.
+// Its standard error output is kept for programErrors; it is passed on to the test's own when
+// the program ends (waitForExit, stopProgram).
 bool startProgram(RunningProgram* program, const std::string& folder = defaultRunFolder());
+// What the program has written to its standard error output so far (also once it has ended).
+std::string programErrors(const RunningProgram& program);
+// True when the program has shown a message box with this caption: as a window, or, where the X
+// server cannot show one (no fonts), as the line "caption: text" on its error output.
+bool messageBoxShown(const RunningProgram& program, const std::string& caption);
 // Waits until a shown window of the program with this title exists and remembers it.
 bool findWindow(RunningProgram* program, const std::string& title, int timeoutMs);
 // The window's title (its UTF-8 name when it has one).
 std::string windowTitle(WindowId window);
 bool clientSize(const RunningProgram& program, int* width, int* height);
 bool takeScreenshot(const RunningProgram& program, Screenshot* shot);
+// Takes screenshots until one passes the check (true) or the time is up (false); the last one
+// taken is left in shot.
+bool waitForScreenshot(const RunningProgram& program, Screenshot* shot,
+                       const std::function<bool(const Screenshot&)>& check, int timeoutMs);
 // Writes a screenshot as a binary PPM file, for looking at by hand.
 bool writePpm(const Screenshot& shot, const std::string& path);
 
@@ -69,3 +92,7 @@ void closeWindow(const RunningProgram& program);
 bool waitForExit(RunningProgram* program, int timeoutMs, int* exitCode);
 // Kills the program if it still runs (for test clean-up).
 void stopProgram(RunningProgram* program);
+// Stops the program's process and lets it go on, as when the machine keeps it from running for a
+// while: input made meanwhile waits for it.
+void pauseProgram(const RunningProgram& program);
+void resumeProgram(const RunningProgram& program);

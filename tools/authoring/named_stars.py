@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes data/special_stars.tsv and data/alt_stars.tsv: the hand-made stars of the special
+"""Writes data/named_stars.tsv and data/alt_stars.tsv: the hand-made stars of the special
 sectors around the home sector.
 
-    python3 tools/authoring/special_stars.py           # writes both files
-    python3 tools/authoring/special_stars.py --list    # also prints every star with its id
+    python3 tools/authoring/named_stars.py           # writes both files
+    python3 tools/authoring/named_stars.py --list    # also prints every star with its id
 
 Near home the stars are the Sun's real neighbours from nearby_stars.txt; far out they are the
 landmarks that the galaxy overview labels, and the Pleiades. A few invented stars fill the
@@ -533,7 +533,7 @@ def build():
 def write_tables(sectors, ordered):
     lines = [
         "# The hand-made stars of the special sectors, in the order of SpecialStarStart.",
-        "# Written by tools/authoring/special_stars.py from tools/authoring/nearby_stars.txt.",
+        "# Written by tools/authoring/named_stars.py from tools/authoring/nearby_stars.txt.",
         "# z = height (1/128 sector, + towards galactic south), y and x = offsets in the sector;",
         "# type: low 4 bits star type, 0x80 hand-made bodies; multiplicity: low 3 bits",
         "# companions, bits 3..7 the primary's mass between its type's mass and the next.",
@@ -554,13 +554,13 @@ def write_tables(sectors, ordered):
             type_byte = s.type | (0x80 if s.handmade else 0)
             lines.append("%d\t%d\t%d\t0x%02X\t0x%02X\t%s" %
                          (z, y, x, type_byte, s.multiplicity(), s.name))
-    with open(os.path.join(ROOT, "data", "special_stars.tsv"), "w") as f:
+    with open(os.path.join(ROOT, "data", "named_stars.tsv"), "w") as f:
         f.write("\n".join(lines) + "\n")
 
     alt = [
         "# The Pleiades of sector (32,32) as the predecessor edition drew them (variant 0):",
-        "# flat on the sky, Alcyone a bright giant. Names still come from special_stars.tsv.",
-        "# Written by tools/authoring/special_stars.py.",
+        "# flat on the sky, Alcyone a bright giant. Names still come from named_stars.tsv.",
+        "# Written by tools/authoring/named_stars.py.",
         "#! rows AltSpecialStar AltSpecialStars galaxy/content.h",
         "#: z\ty\tx\ttype\tmultiplicity",
     ]
