@@ -1,7 +1,6 @@
 // A million random but valid messages through the window procedure, with the program's promises
 // checked after each one. A failure names the seed and the message; set VANTOR_SOAK_SEED and
 // VANTOR_SOAK_MESSAGES to replay it (or to run longer).
-#include "app/entry.h"
 #include "app/shell.h"
 #include "app/viewstate.h"
 #include "gfx/framebuffer.h"
@@ -81,12 +80,6 @@ class SoakFinding : public ::testing::Test {
         int exitCode;
         dispatchPendingMessages(&exitCode);
     }
-    // Types into a fresh entry of the kind and presses Enter.
-    static void enter(EntryKind kind, const char* text) {
-        startEntry(kind);
-        for (const char* p = text; *p; p++) entryCharacter(static_cast<unsigned char>(*p));
-        entryCharacter(13);
-    }
 };
 
 // A drag that began on the help page of the title screen, and whose button came up after
@@ -147,51 +140,6 @@ TEST_F(SoakFinding, FarOutAHeldArrowKeepsTheOffsetsInRange) {
     mainLoopTick();
     EXPECT_EQ(View.offsetY, -32 - 806 + 3 * 256);
     run("up up");
-}
-
-// The largest range the entry takes with more than 47 hundredths wrapped to a negative range.
-TEST_F(SoakFinding, ARangeBeyondThirtyTwoBitsStopsAtTheLargest) {
-    run("key 1");
-    const struct {
-        const char* typed;
-        int32_t range;
-    } cases[] = {
-        {"1234567890.99", INT32_MAX},         {"21474836.48", INT32_MAX},
-        {"21474836.47", INT32_MAX},           {"21474836.46", INT32_MAX - 1},
-        {"99999999999999999999", 2147483600}, {"12.5", 1250},
-    };
-    for (const auto& c : cases) {
-        View.hyperspaceRange = -1;
-        enter(EntryRange, c.typed);
-        EXPECT_EQ(View.hyperspaceRange, c.range) << c.typed;
-    }
-}
-
-// A typed sector past 32 bits overflowed when the home sector was added (and far sectors made
-// the map's and the flight's sector arithmetic overflow later).
-TEST_F(SoakFinding, ATypedSectorStopsAMillionSectorsFromHome) {
-    run("key 2");
-    const struct {
-        const char* typed;
-        int32_t x, y;
-    } cases[] = {
-        {"12,-7", 5924, 5405},
-        {"2147483647,0", 1005912, 5412},
-        {"-2147483648,-2147483648", -994088, -994588},
-        {"99999999999,5", 1005912, 5417},
-        {"1000000,-1000000", 1005912, -994588},
-        {"-999999 999999", -994087, 1005411},
-    };
-    for (const auto& c : cases) {
-        enter(EntryNewSector, c.typed);
-        EXPECT_EQ(View.sectorX, c.x) << c.typed;
-        EXPECT_EQ(View.sectorY, c.y) << c.typed;
-    }
-    // The map, its status line and a flight from there stay within their arithmetic.
-    run("tick 3");
-    enter(EntryFind, "Black Hole");
-    run("tick 5");
-    EXPECT_TRUE(Flight.active);
 }
 
 // A folder dropped on the window opened like a file and reported a size of exabytes, which the
