@@ -46,6 +46,13 @@ int32_t plainLineHeight() {
     return PlainFont.size >> 6;
 }
 
+// A page is the window's height less one line; a window lower than a line pages by nothing
+// (rather than backwards, which would scroll past the top of the page).
+int32_t pageStep() {
+    int32_t step = Frame.height - plainLineHeight();
+    return step > 0 ? step : 0;
+}
+
 bool isDraggableScreen(int32_t screen) {
     return screen != StartMenu && screen != SaveGameList;
 }
@@ -235,10 +242,10 @@ void keyDown(int32_t key) {
             held.down = 1;
         break;
     case KeyPageUp:
-        if (isTextPage(screen)) scrollPage(Frame.height - plainLineHeight());
+        if (isTextPage(screen)) scrollPage(pageStep());
         break;
     case KeyPageDown:
-        if (isTextPage(screen)) View.pageScrollY -= Frame.height - plainLineHeight();
+        if (isTextPage(screen)) View.pageScrollY -= pageStep();
         break;
     case KeyHome:
         if (isTextPage(screen)) View.pageScrollY = 0;
@@ -626,8 +633,10 @@ void tick() {
             View.offsetX -= step;
         changed = true;
     }
-    if (normaliseOffset(&View.offsetX, &View.sectorX)) changed = true;
-    if (normaliseOffset(&View.offsetY, &View.sectorY)) changed = true;
+    // A held arrow moves up to a sector a tick until the distance reaches 12800; farther out
+    // it moves more, and the offsets are still brought all the way back into their range.
+    while (normaliseOffset(&View.offsetX, &View.sectorX)) changed = true;
+    while (normaliseOffset(&View.offsetY, &View.sectorY)) changed = true;
     if (changed) platformRequestRepaint();
 }
 
@@ -711,7 +720,9 @@ int32_t windowProcedure(const WindowMessage& m) {
         return 0;
     case MsgRightUp:
         platformCaptureMouse(false);
-        if (!isDraggableScreen(View.screen)) return 0;
+        // A drag ends with its button even when its screen was left for one that does not drag
+        // (the save-game list, the title screen); else mouse moves would drag on without it.
+        if (!isDraggableScreen(View.screen) && !dragging) return 0;
         dragging = 0;
         dragScrolls = 0;
         setCursor(CursorArrow);
