@@ -3,6 +3,7 @@
 
 #include "galaxy/content.h"
 
+#include <algorithm>
 #include <cstring>
 
 SectorRng sectorRng;
@@ -53,6 +54,22 @@ int32_t copySpecialStars(StarRecord* out, int32_t s) {
         out[i].index = static_cast<uint8_t>(i);
     }
     return count;
+}
+
+struct SpecialBox {
+    uint32_t x0, x1, y0, y1;
+};
+
+SpecialBox boxAroundSpecialSectors() {
+    SpecialBox box = {SpecialSectors[0][0], SpecialSectors[0][0], SpecialSectors[0][1],
+                      SpecialSectors[0][1]};
+    for (const auto& s : SpecialSectors) {
+        box.x0 = std::min<uint32_t>(box.x0, s[0]);
+        box.x1 = std::max<uint32_t>(box.x1, s[0]);
+        box.y0 = std::min<uint32_t>(box.y0, s[1]);
+        box.y1 = std::max<uint32_t>(box.y1, s[1]);
+    }
+    return box;
 }
 
 } // namespace
@@ -177,12 +194,12 @@ void starName(uint32_t x, uint32_t y, uint32_t index, char out[20]) {
     uint32_t e = rotl16(a, 3) + b;
     uint32_t f = rotl16(rotl16(b, 5) + e, 4);
     uint32_t g = rotl16(e, index) + f;
-    out[0] = 0;
-    std::strcat(out, NameSyllables[(g >> 2) & 31]);
-    g = rotr16(g, 5);
-    std::strcat(out, NameSyllables[(g >> 2) & 31]);
-    g = rotr16(g, 5);
-    std::strcat(out, NameSyllables[(g >> 2) & 31]);
+    // Three syllables of at most three letters. Appended by hand: the name search makes half a
+    // million names, and string calls were most of their cost.
+    size_t n = 0;
+    for (int syllable = 0; syllable < 3; syllable++, g = rotr16(g, 5))
+        for (const char* p = NameSyllables[(g >> 2) & 31]; *p; p++) out[n++] = *p;
+    out[n] = 0;
     // Every syllable starts with a lower-case letter.
     out[0] ^= 0x20;
 }
@@ -192,6 +209,11 @@ void starNameById(SystemId id, char out[20]) {
 }
 
 int32_t findSpecialSector(uint32_t x, uint32_t y, int32_t entries) {
+    // The special sectors lie around home: any sector outside the box that holds them all is
+    // none of them, without a look at the list (the map and the name search ask for every
+    // sector and star they touch).
+    static const SpecialBox box = boxAroundSpecialSectors();
+    if (x < box.x0 || x > box.x1 || y < box.y0 || y > box.y1) return -1;
     for (int32_t i = 0; i < entries; i++)
         if (SpecialSectors[i][0] == x && SpecialSectors[i][1] == y) return i;
     return -1;

@@ -115,42 +115,147 @@ void fillDisc(int32_t cx, int32_t cy, int32_t radius, int32_t colour) {
     }
 }
 
+// A disc centred on a whole pixel has whole squared distances, and its ring (r - 1.5 .. r + 1.5)
+// holds at most 6 r + 1 of them (r is at most 1022.5). Their ramp levels, a square root and a
+// division each, are worked out once per distance instead of once per pixel, and kept for the
+// next disc of the same radius: the star map draws some ten thousand discs a frame, nearly all
+// of one radius.
+static const int64_t RingTableSize = 6144;
+static int64_t RingLevels[RingTableSize];
+
+// The ring of a disc centred on a whole pixel: RingLevels[i] is the level at whole distance
+// first + i, for i below count. No pixel farther than reach in x or y is drawn.
+struct Ring {
+    double r;
+    int32_t levels;
+    int64_t first, count, reach;
+    bool filled; // RingLevels holds this ring's levels
+};
+static Ring lastRing = {0.0, 0, 0, 0, 0, false};
+
+// The level at squared distance d2 before the background's lift: it falls from the top of the
+// ramp at r - 1.5 to its bottom at r + 1.5.
+static int64_t rampLevel(double d2, double r, int32_t levels) {
+    double half = levels * 0.5;
+    return static_cast<int64_t>((r - std::sqrt(d2)) * 2.0 / 3.0 * half + half + 0.5);
+}
+
+// The largest whole number whose square is at most v (v >= 0).
+static int64_t wholeRoot(int64_t v) {
+    int64_t w = static_cast<int64_t>(std::sqrt(static_cast<double>(v)));
+    while (w * w > v) w--;
+    while ((w + 1) * (w + 1) <= v) w++;
+    return w;
+}
+
+// The ring of the disc, its levels filled unless the frame cuts the disc down to fewer pixels
+// than the ring has distances (then the levels are worked out per pixel: count 0).
+static Ring wholePixelRing(double r, int32_t levels, int64_t pixels) {
+    if (!(lastRing.r == r && lastRing.levels == levels)) {
+        double outer2 = (r + 1.5) * (r + 1.5), inner2 = (r - 1.5) * (r - 1.5);
+        int64_t first = static_cast<int64_t>(std::ceil(inner2));
+        // The farthest whole distance drawn: in the ring, or in the full part, which for a
+        // negative radius reaches beyond the ring.
+        int64_t farthest = static_cast<int64_t>(std::ceil(std::max(inner2, outer2))) - 1;
+        lastRing = Ring{r,
+                        levels,
+                        first,
+                        static_cast<int64_t>(std::ceil(outer2)) - first,
+                        farthest >= 0 ? wholeRoot(farthest) : 0,
+                        false};
+    }
+    Ring ring = lastRing;
+    if (ring.count <= 0 || ring.count > RingTableSize || (!ring.filled && ring.count > pixels)) {
+        ring.count = 0;
+        return ring;
+    }
+    if (!ring.filled) {
+        for (int64_t i = 0; i < ring.count; i++)
+            RingLevels[i] = rampLevel(static_cast<double>(ring.first + i), r, levels);
+        lastRing.filled = ring.filled = true;
+    }
+    return ring;
+}
+
+// The brightest entry of LuminanceTable (0..85): below three levels no background lifts a level.
+static const int64_t BrightestLuminance = 85;
+
+// The rows of a shaded disc in the scan box x0..x1, y0..y1. Direct: the box holds only pixels
+// that the plot routine would write, so they go straight into the store.
+template <bool Direct>
+static void shadeRows(double cx, double cy, double r, int32_t base, int32_t levels, int32_t x0,
+                      int32_t x1, int32_t y0, int32_t y1) {
+    double ro = r + 1.5, outer2 = ro * ro, inner2 = (r - 1.5) * (r - 1.5);
+    Ring ring = {r, levels, 0, 0, -1, false};
+    if (cx == std::floor(cx) && cy == std::floor(cy)) {
+        int64_t pixels = (static_cast<int64_t>(x1) - x0 + 1) * (static_cast<int64_t>(y1) - y0 + 1);
+        ring = wholePixelRing(r, levels, pixels);
+        // The scan box rounds the radius outward, by up to a third of a small disc's box; on
+        // whole pixels it can end where the drawn pixels end.
+        int64_t x = static_cast<int64_t>(cx), y = static_cast<int64_t>(cy);
+        x0 = static_cast<int32_t>(std::max<int64_t>(x0, x - ring.reach));
+        x1 = static_cast<int32_t>(std::min<int64_t>(x1, x + ring.reach));
+        y0 = static_cast<int32_t>(std::max<int64_t>(y0, y - ring.reach));
+        y1 = static_cast<int32_t>(std::min<int64_t>(y1, y + ring.reach));
+    }
+    bool lifts = levels < 0 || (BrightestLuminance * (static_cast<int64_t>(levels) + 1)) >> 8 != 0;
+    for (int32_t x = x0; x <= x1; x++) ShadeColumnTable[x - x0] = (x - cx) * (x - cx);
+    int32_t full = static_cast<int32_t>((static_cast<int64_t>(base) + levels) & 0xFF);
+    for (int32_t y = y0; y <= y1; y++) {
+        double dy2 = (y - cy) * (y - cy);
+        uint8_t* row = Frame.pixels + y * Frame.pitch;
+        for (int32_t x = x0; x <= x1; x++) {
+            double d2 = dy2 + ShadeColumnTable[x - x0];
+            int32_t colour;
+            if (d2 < inner2) {
+                colour = full;
+            } else if (d2 < outer2) {
+                int64_t k = ring.count > 0 ? RingLevels[static_cast<int64_t>(d2) - ring.first]
+                                           : rampLevel(d2, r, levels);
+                // A bright background lifts the level by up to a third of the ramp.
+                if (lifts)
+                    k += (static_cast<int64_t>(LuminanceTable[row[x]]) *
+                          (static_cast<int64_t>(levels) + 1)) >>
+                         8;
+                if (k < 0) k = 0;
+                if (k > levels) k = levels;
+                colour = static_cast<int32_t>((base + k) & 0xFF);
+            } else {
+                continue;
+            }
+            if (Direct)
+                row[x] = static_cast<uint8_t>(colour);
+            else
+                Frame.plot(x, y, colour);
+        }
+    }
+}
+
 void drawShadedDisc(double cx, double cy, double r, int32_t base, int32_t levels) {
     if (std::isnan(cx) || std::isnan(cy) || std::isnan(r)) return;
     if (r + 1.5 > 1024.0) r = 1022.5;
-    double ro = r + 1.5, outer2 = ro * ro, inner2 = (r - 1.5) * (r - 1.5);
+    double ro = r + 1.5;
     // The scan box, worked out in doubles so that far-off or infinite centres stay harmless.
     double left = std::max(std::floor(cx - ro), 0.0);
     double right = std::min(std::ceil(cx + ro), Frame.width - 1.0);
     double top = std::max(std::floor(cy - ro), 0.0);
     double bottom = std::min(std::ceil(cy + ro), Frame.height - 1.0);
+    // The two plot routines only clip: cut to what they would write, the box is written
+    // directly, without a call for every pixel. Any other routine sees every pixel.
+    bool direct = Frame.plot == plotInFrame || Frame.plot == plotClipped;
+    if (Frame.plot == plotClipped) {
+        DrawArea clip = clipDrawArea();
+        left = std::max(left, static_cast<double>(clip.left));
+        right = std::min(right, clip.right - 1.0);
+        top = std::max(top, static_cast<double>(clip.top));
+        bottom = std::min(bottom, clip.bottom - 1.0);
+    }
     if (!(left <= right) || !(top <= bottom)) return;
     int32_t x0 = static_cast<int32_t>(left), y0 = static_cast<int32_t>(top);
     int32_t x1 = std::min(static_cast<int32_t>(right), x0 + ShadeColumns - 1);
     int32_t y1 = static_cast<int32_t>(bottom);
-
-    for (int32_t x = x0; x <= x1; x++) ShadeColumnTable[x - x0] = (x - cx) * (x - cx);
-    int32_t full = static_cast<int32_t>((static_cast<int64_t>(base) + levels) & 0xFF);
-    double half = levels * 0.5;
-    for (int32_t y = y0; y <= y1; y++) {
-        double dy2 = (y - cy) * (y - cy);
-        const uint8_t* row = Frame.pixels + y * Frame.pitch;
-        for (int32_t x = x0; x <= x1; x++) {
-            double d2 = dy2 + ShadeColumnTable[x - x0];
-            if (d2 < inner2) {
-                Frame.plot(x, y, full);
-            } else if (d2 < outer2) {
-                // Falls from the top of the ramp at r - 1.5 to its bottom at r + 1.5; a bright
-                // background lifts the level by up to a third of the ramp.
-                int64_t k =
-                    static_cast<int64_t>((r - std::sqrt(d2)) * 2.0 / 3.0 * half + half + 0.5);
-                k += (static_cast<int64_t>(LuminanceTable[row[x]]) *
-                      (static_cast<int64_t>(levels) + 1)) >>
-                     8;
-                if (k < 0) k = 0;
-                if (k > levels) k = levels;
-                Frame.plot(x, y, static_cast<int32_t>((base + k) & 0xFF));
-            }
-        }
-    }
+    if (direct)
+        shadeRows<true>(cx, cy, r, base, levels, x0, x1, y0, y1);
+    else
+        shadeRows<false>(cx, cy, r, base, levels, x0, x1, y0, y1);
 }

@@ -158,6 +158,28 @@ void drawStar(const MapSector& m, const StarRecord& star, bool farSide) {
     if (View.showNames && (D < 800 || isCentred)) drawLabel(m, star, px, py, r4 + 3, d);
 }
 
+// The far view: one pixel a star, the faint types vanishing first. Only the stars that show are
+// sorted, highest first: a stable sort of them alone puts them in the order they have in the
+// whole sorted list, so the same pixels win. Most stars of a far view are too faint to show,
+// and sorting a full list of 62 takes about a thousand moves, tens of thousands of sectors a
+// frame. The centre sector, drawn last, still leaves the whole list sorted for the shell.
+void drawFarSector(const MapSector& m, int32_t n) {
+    StarRecord shown[64];
+    int32_t count = 0;
+    for (int32_t s = 0; s < n; s++) {
+        int32_t t = CurrentSectorList[s].type & 31;
+        if (t < StarTypes && m.distance / 2000 < t) shown[count++] = CurrentSectorList[s];
+    }
+    if (m.centre && n > 1) sortByDepth(CurrentSectorList, n);
+    sortByDepth(shown, count);
+    for (int32_t s = 0; s < count; s++) {
+        const StarRecord& star = shown[s];
+        int32_t px, py;
+        if (projectPoint(m.X + 2 * star.x, m.Y + 2 * star.y, star.z + m.distance, &px, &py))
+            Frame.plot(px, py, StarColourBase[star.type & 31]);
+    }
+}
+
 // The star nearest the middle of the view, within 10 map units.
 int32_t findCentredStar(const MapSector& m, int32_t n) {
     int32_t best = 32767, index = -1;
@@ -283,18 +305,11 @@ int32_t drawMapSector(int32_t i, int32_t j, int32_t ox, int32_t oy, int32_t dist
                    -1};
     int32_t k;
     int32_t n = loadMapSector(m.x, m.y, &k);
-    if (n > 1) sortByDepth(CurrentSectorList, n);
     if (distance > 1800) {
-        // The far view: one pixel a star, the faint types vanishing first.
-        for (int32_t s = 0; s < n; s++) {
-            const StarRecord& star = CurrentSectorList[s];
-            int32_t t = star.type & 31, px, py;
-            if (t >= StarTypes || distance / 2000 >= t) continue;
-            if (projectPoint(m.X + 2 * star.x, m.Y + 2 * star.y, star.z + distance, &px, &py))
-                Frame.plot(px, py, StarColourBase[t]);
-        }
+        drawFarSector(m, n);
         return -1;
     }
+    if (n > 1) sortByDepth(CurrentSectorList, n);
     if (m.centre) m.centredIndex = findCentredStar(m, n);
     int32_t mark = k >= 0 ? SpecialSectorMarks[k] : 0;
     if (mark == 173 && k != 47) drawClusters(m);

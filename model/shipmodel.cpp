@@ -38,7 +38,10 @@ static char* readModelText(const char* fileName, size_t* length) {
     if (!file) return nullptr;
     char* text = nullptr;
     long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    // A folder opens like a file, then fails its first read and reports a size no file has
+    // (an allocation of exabytes): it is no model.
+    bool readable = std::fgetc(file) != EOF || !std::ferror(file);
+    if (readable && std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
     if (size >= 0 && std::fseek(file, 0, SEEK_SET) == 0)
         text = static_cast<char*>(std::malloc(static_cast<size_t>(size) + 1));
     if (text) {

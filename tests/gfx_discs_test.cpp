@@ -237,6 +237,65 @@ TEST(ShadedDiscs, FollowThePlotRoutine) {
     EXPECT_EQ(pixelAt(5, 5), 0);
 }
 
+// The shaded disc worked out for every pixel of its scan box through the plot routine: the
+// reference for the shortcuts of the drawing code (whole-pixel centres, direct writes).
+void shadedDiscPixelByPixel(double cx, double cy, double r, int32_t base, int32_t levels) {
+    if (r + 1.5 > 1024.0) r = 1022.5;
+    double ro = r + 1.5, outer2 = ro * ro, inner2 = (r - 1.5) * (r - 1.5), half = levels * 0.5;
+    int32_t x0 = static_cast<int32_t>(std::max(std::floor(cx - ro), 0.0));
+    int32_t x1 = static_cast<int32_t>(std::min(std::ceil(cx + ro), Frame.width - 1.0));
+    int32_t y0 = static_cast<int32_t>(std::max(std::floor(cy - ro), 0.0));
+    int32_t y1 = static_cast<int32_t>(std::min(std::ceil(cy + ro), Frame.height - 1.0));
+    for (int32_t y = y0; y <= y1; y++)
+        for (int32_t x = x0; x <= x1; x++) {
+            double d2 = (y - cy) * (y - cy) + (x - cx) * (x - cx);
+            if (d2 < inner2) {
+                Frame.plot(x, y, (base + levels) & 0xFF);
+            } else if (d2 < outer2) {
+                int64_t k =
+                    static_cast<int64_t>((r - std::sqrt(d2)) * 2.0 / 3.0 * half + half + 0.5);
+                k += (LuminanceTable[pixelAt(x, y)] * (static_cast<int64_t>(levels) + 1)) >> 8;
+                k = std::min<int64_t>(std::max<int64_t>(k, 0), levels);
+                Frame.plot(x, y, static_cast<int32_t>((base + k) & 0xFF));
+            }
+        }
+}
+
+void plotTripled(int32_t x, int32_t y, int32_t colour) {
+    plotInFrame(x, y, (colour * 3) & 0xFF);
+}
+
+// Every palette entry somewhere, so that every background lift occurs.
+void fillWithAllColours() {
+    for (int32_t y = 0; y < Frame.height; y++)
+        for (int32_t x = 0; x < Frame.width; x++) setPixel(x, y, (x * 7 + y * 13) & 0xFF);
+}
+
+TEST(ShadedDiscs, MatchThePixelByPixelShading) {
+    useDefaultPalette();
+    const double centres[][2] = {{20, 17}, {20.5, 17.25}, {-3, 10}, {70, 50}, {31.999, 24}};
+    const double radii[] = {-1.2, -1, 0, 0.5, 1, 2, 2.5, 3, 7.3, 40, 1022.5};
+    const int32_t levelCounts[] = {-1, 0, 1, 2, 3, 16, 31};
+    const PlotRoutine plots[] = {plotInFrame, plotClipped, plotTripled};
+    for (const auto& c : centres)
+        for (double r : radii)
+            for (int32_t levels : levelCounts)
+                for (PlotRoutine plot : plots) {
+                    ASSERT_TRUE(useFrame(64, 48));
+                    fillWithAllColours();
+                    Frame.plot = plot;
+                    setClip(9, 5, 40, 30);
+                    shadedDiscPixelByPixel(c[0], c[1], r, 100, levels);
+                    std::vector<uint8_t> expected = framePixels();
+                    fillWithAllColours();
+                    drawShadedDisc(c[0], c[1], r, 100, levels);
+                    resetClip();
+                    ASSERT_EQ(framePixels(), expected) << "centre " << c[0] << "," << c[1]
+                                                       << " radius " << r << " levels " << levels;
+                    ASSERT_TRUE(paddingIntact());
+                }
+}
+
 TEST(ShadedDiscs, OddArgumentsDrawNothingOutside) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -91,6 +92,26 @@ TEST_F(StarMapTest, FarViewsDropTheFaintTypesFirst) {
     }
     draw(1800);
     EXPECT_GT(HotspotCount, 0) << "1800 is still the near view";
+}
+
+// The far view sorts only the stars it shows, but the centre sector, drawn last, still leaves
+// its whole list sorted highest first, equal heights in list order, as the near view does.
+TEST_F(StarMapTest, FarViewsLeaveTheCentreListSorted) {
+    View.sectorX = 4096;
+    View.sectorY = 4096;
+    StarRecord stars[64];
+    int32_t n = generateSectorStars(stars, 4096, 4096);
+    ASSERT_GT(n, 10);
+    std::stable_sort(stars, stars + n,
+                     [](const StarRecord& a, const StarRecord& b) { return a.z > b.z; });
+    for (int32_t distance : {1800, 20000}) {
+        std::fill(CurrentSectorList, CurrentSectorList + 64, StarRecord{});
+        draw(distance);
+        for (int32_t i = 0; i < n; i++) {
+            EXPECT_EQ(CurrentSectorList[i].index, stars[i].index) << distance << " at " << i;
+            EXPECT_EQ(CurrentSectorList[i].z, stars[i].z) << distance << " at " << i;
+        }
+    }
 }
 
 TEST_F(StarMapTest, TheGridBelongsToTheNearView) {

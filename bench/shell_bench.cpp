@@ -1,0 +1,236 @@
+// Whole frames as the program composes them: the real start-up, window procedure and frame
+// composer on the in-memory platform (the headless driver), then composeFrame in a loop. Each
+// frame is cleared, drawn from scratch and handed to the platform, as on every repaint.
+// Aims at 640 x 480: the title screen well under 1 ms, every near star-map view under 2 ms,
+// the far view (distance 20000) under 16 ms, the full galaxy overview under 10 ms, and a Find
+// that misses (129 x 129 sectors) under 30 ms.
+#include "app/entry.h"
+#include "app/shell.h"
+#include "app/viewstate.h"
+#include "galaxy/sector.h"
+#include "gfx/starmap.h"
+#include "platform/i_memory.h"
+#include "tools/shot/shot.h"
+
+// The tests' temporary folders, compiled into the bench as well.
+#include "support/savefile_writer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string sourceFolder() {
+    std::string here = __FILE__;
+    return here.substr(0, here.rfind("bench/"));
+}
+
+// The folder the program starts in decides the font and the title ship: an empty folder gives
+// the bitmap font and no ship; with dravok.dat the ship turns; the shipped run/ folder adds its
+// configuration, which names the DejaVu outline fonts.
+enum StartFolder { BitmapNoShip, BitmapShip, RunFolder };
+
+struct Folders {
+    TempFolder empty, withShip;
+    Folders() {
+        std::ifstream in(sourceFolder() + "run/dravok.dat", std::ios::binary);
+        Bytes ship((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        withShip.write("dravok.dat", ship);
+    }
+};
+
+std::string folderPath(StartFolder folder) {
+    static Folders folders;
+    switch (folder) {
+    case BitmapNoShip: return folders.empty.path;
+    case BitmapShip: return folders.withShip.path;
+    default: return sourceFolder() + "run";
+    }
+}
+
+// Starts the program in the folder at the given size and runs the script. Skips the benchmark,
+// with the reason, when anything goes other than planned.
+bool startProgram(benchmark::State& state, StartFolder folder, int width, int height,
+                  const char* script) {
+    char here[4096];
+    if (!getcwd(here, sizeof here) || chdir(folderPath(folder).c_str()) != 0) {
+        state.SkipWithError("cannot enter the start folder");
+        return false;
+    }
+    bool started = shotStart(width, height);
+    if (chdir(here) != 0 || !started) {
+        state.SkipWithError("start-up failed");
+        return false;
+    }
+    if (!memoryRecord().messageBoxes.empty()) {
+        // A missing font or ship model would make the frame a different one.
+        state.SkipWithError(memoryRecord().messageBoxes[0].c_str());
+        return false;
+    }
+    std::string error;
+    if (!shotRunScript(script, &error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Composes frames until the timing ends; a few first frames let the toolbar finish sliding and
+// fill the glyph caches. setUp runs once before, eachFrame before every frame.
+template <typename SetUp, typename EachFrame>
+void composeFrames(benchmark::State& state, SetUp setUp, EachFrame eachFrame) {
+    setUp();
+    for (int i = 0; i < 20; i++) {
+        eachFrame();
+        composeFrame();
+    }
+    for (auto _ : state) {
+        eachFrame();
+        composeFrame();
+    }
+}
+
+void noChange() {}
+
+struct Size {
+    int width, height;
+    const char* name;
+};
+const Size Sizes[2] = {{640, 480, "640x480"}, {1920, 1080, "1920x1080"}};
+
+// ---- Title screen ----------------------------------------------------------------------------
+
+void titleFrame(benchmark::State& state, StartFolder folder, Size size) {
+    if (!startProgram(state, folder, size.width, size.height, "")) return;
+    composeFrames(state, noChange, [] {
+        // Past the fading notes, the credit line in view; the ship still turns every frame.
+        tickCount = 200;
+    });
+}
+
+// ---- Star map --------------------------------------------------------------------------------
+
+struct MapPlace {
+    int32_t sectorX, sectorY; // -1: the start-up view (home, offsets 0, -32)
+    int32_t distance;
+};
+
+// The densest places were found by summing the star counts of the sectors that each view size
+// draws (19 x 15 sectors near, 321 x 241 far at 640 x 480; 55 x 31 and 961 x 541 at
+// 1920 x 1080) over every centre in the galaxy; all lie in the core around (4096, 4096), with
+// four to five times the stars of the same views at home. The player reaches any sector with the
+// sector entry of the status line.
+struct MapCase {
+    const char* name;
+    MapPlace at[2]; // for 640 x 480 and 1920 x 1080
+};
+const MapCase MapCases[] = {
+    {"StartUpView", {{-1, -1, 300}, {-1, -1, 300}}},
+    {"Near1800/home", {{HomeSectorX, HomeSectorY, 1800}, {HomeSectorX, HomeSectorY, 1800}}},
+    {"Near1800/densest", {{3725, 4276, 1800}, {4506, 4144, 1800}}},
+    {"Far20000/home", {{HomeSectorX, HomeSectorY, 20000}, {HomeSectorX, HomeSectorY, 20000}}},
+    {"Far20000/densest", {{4364, 4085, 20000}, {4044, 4095, 20000}}},
+};
+
+void starMapFrame(benchmark::State& state, MapPlace place, Size size) {
+    // Any key but a menu key on the title screen opens the start-up view.
+    if (!startProgram(state, BitmapNoShip, size.width, size.height, "key space\ntick 20")) return;
+    composeFrames(
+        state,
+        [place] {
+            if (place.sectorX < 0) return;
+            // What the sector entry and the zoom keys leave.
+            View.sectorX = place.sectorX;
+            View.sectorY = place.sectorY;
+            View.offsetX = 0;
+            View.offsetY = 0;
+            View.mapDistance = place.distance;
+        },
+        noChange);
+    state.counters["sectors"] = mapSectorsDrawn;
+}
+
+// ---- Text pages ------------------------------------------------------------------------------
+
+void pageFrame(benchmark::State& state, StartFolder folder, const char* script, Size size) {
+    if (!startProgram(state, folder, size.width, size.height, script)) return;
+    composeFrames(state, noChange, noChange);
+}
+
+// ---- Galaxy overview -------------------------------------------------------------------------
+
+void overviewFrame(benchmark::State& state, int32_t scale, int32_t settleCount, Size size) {
+    if (!startProgram(state, BitmapNoShip, size.width, size.height, "key 2\ntick 20\nkey m"))
+        return;
+    composeFrames(
+        state, [scale] { View.overviewScale = scale; },
+        [settleCount] {
+            // The ticks count it down between frames; here it stays.
+            View.settleCount = settleCount;
+        });
+}
+
+// ---- Find ------------------------------------------------------------------------------------
+
+// A name that no star has: the search names every star of the 129 x 129 sectors around the view.
+// galaxy_bench times the search alone at home; this is the shell's call, also in the core, where
+// the sectors hold the most stars.
+void findMiss(benchmark::State& state, int32_t sectorX, int32_t sectorY) {
+    if (!startProgram(state, BitmapNoShip, 640, 480, "key space\ntick 20")) return;
+    for (auto _ : state) findSystemByName("Qqqqq", sectorX, sectorY, 0);
+    if (Flight.active) state.SkipWithError("the name was found");
+}
+
+void registerAll() {
+    using benchmark::kMicrosecond;
+    using benchmark::kMillisecond;
+    using benchmark::RegisterBenchmark;
+    for (const Size& size : Sizes) {
+        std::string at = std::string("/") + size.name;
+        RegisterBenchmark(("Frame/Title/NoShip" + at).c_str(), titleFrame, BitmapNoShip, size)
+            ->Unit(kMicrosecond);
+        RegisterBenchmark(("Frame/Title/Ship" + at).c_str(), titleFrame, BitmapShip, size)
+            ->Unit(kMicrosecond);
+        RegisterBenchmark(("Frame/Title/ShipDejaVu" + at).c_str(), titleFrame, RunFolder, size)
+            ->Unit(kMicrosecond);
+        int which = size.width == 640 ? 0 : 1;
+        for (const MapCase& c : MapCases)
+            RegisterBenchmark(("Frame/StarMap/" + std::string(c.name) + at).c_str(), starMapFrame,
+                              c.at[which], size)
+                ->Unit(kMicrosecond);
+        const char* trade = "key 1\ntick 20\nkey d";
+        const char* planets = "key 2\ntick 20\nkey p";
+        RegisterBenchmark(("Frame/TradePage/Bitmap" + at).c_str(), pageFrame, BitmapNoShip, trade,
+                          size)
+            ->Unit(kMicrosecond);
+        RegisterBenchmark(("Frame/TradePage/DejaVu" + at).c_str(), pageFrame, RunFolder, trade,
+                          size)
+            ->Unit(kMicrosecond);
+        RegisterBenchmark(("Frame/PlanetTree/Bitmap" + at).c_str(), pageFrame, BitmapNoShip,
+                          planets, size)
+            ->Unit(kMicrosecond);
+        RegisterBenchmark(("Frame/PlanetTree/DejaVu" + at).c_str(), pageFrame, RunFolder, planets,
+                          size)
+            ->Unit(kMicrosecond);
+        RegisterBenchmark(("Frame/Overview/Full/Scale1" + at).c_str(), overviewFrame, 1, 0, size)
+            ->Unit(kMicrosecond);
+        RegisterBenchmark(("Frame/Overview/Full/Scale255" + at).c_str(), overviewFrame, 255, 0,
+                          size)
+            ->Unit(kMicrosecond);
+        RegisterBenchmark(("Frame/Overview/Settle12" + at).c_str(), overviewFrame, 1, 12, size)
+            ->Unit(kMicrosecond);
+        RegisterBenchmark(("Frame/Overview/Settle4" + at).c_str(), overviewFrame, 1, 4, size)
+            ->Unit(kMicrosecond);
+    }
+    RegisterBenchmark("Shell/FindMiss/home", findMiss, HomeSectorX, HomeSectorY)
+        ->Unit(kMillisecond);
+    RegisterBenchmark("Shell/FindMiss/core", findMiss, 4096, 4096)->Unit(kMillisecond);
+}
+
+const bool Registered = (registerAll(), true);
+
+} // namespace
