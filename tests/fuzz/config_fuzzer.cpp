@@ -3,7 +3,8 @@
 #include "fuzz/config_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const char* path = fuzzInputFile("config", data, size);
+    FuzzInputFile input("config", data, size);
+    const char* path = input.path.c_str();
     memoryReset(); // no window is needed; this only forgets the earlier message boxes
     config_checks::readConfiguration(path);
     return 0;

@@ -5,7 +5,8 @@
 #include "fuzz/config_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const char* path = fuzzInputFile("config_screens", data, size);
+    FuzzInputFile input("config_screens", data, size);
+    const char* path = input.path.c_str();
     fuzzProgram();
     // Start-up's part between the window and the first frame.
     config_checks::readConfiguration(path);

@@ -14,20 +14,22 @@
 #include <string>
 #include <unistd.h>
 
-// The input as one file per process, "/tmp/vantor-fuzz-NAME-PID", rewritten for every input and
-// removed when the process ends. Nothing else is ever written.
-inline const char* fuzzInputFile(const char* name, const uint8_t* data, size_t size) {
-    static std::string path;
-    if (path.empty()) {
-        path = "/tmp/vantor-fuzz-" + std::string(name) + "-" + std::to_string(getpid());
-        std::atexit([] { std::remove(path.c_str()); });
+// The input as a file, for the readers that open files by name: "/tmp/vantor-fuzz-NAME-PID",
+// written for one input and removed when that input is done. Nothing else is ever written.
+struct FuzzInputFile {
+    std::string path;
+
+    FuzzInputFile(const char* name, const uint8_t* data, size_t size)
+        : path("/tmp/vantor-fuzz-" + std::string(name) + "-" + std::to_string(getpid())) {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file) std::abort(); // the target cannot work at all
+        if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
+        std::fclose(file);
     }
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) std::abort(); // the target cannot work at all
-    if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-    std::fclose(file);
-    return path.c_str();
-}
+    ~FuzzInputFile() { std::remove(path.c_str()); }
+    FuzzInputFile(const FuzzInputFile&) = delete;
+    FuzzInputFile& operator=(const FuzzInputFile&) = delete;
+};
 
 // The window program on the in-memory platform with a small client area, to keep frames cheap.
 // Start-up (in the current directory, as the real program does; the fuzz runs start in the build

@@ -77,9 +77,13 @@ inline const Bytes& earlierSave() {
 inline void loadAndShow(const char* name, const uint8_t* data, size_t size) {
     fuzzProgram();
     const Bytes& earlier = earlierSave();
-    if (!loadSaveGameFile(fuzzInputFile(name, earlier.data(), earlier.size()))) std::abort();
+    {
+        FuzzInputFile file(name, earlier.data(), earlier.size());
+        if (!loadSaveGameFile(file.path.c_str())) std::abort();
+    }
     Loaded before = loadedState();
-    const char* path = fuzzInputFile(name, data, size);
+    FuzzInputFile input(name, data, size);
+    const char* path = input.path.c_str();
     size_t messagesBefore = memoryRecord().messageBoxes.size();
 
     bool loaded = loadSaveGameFile(path);

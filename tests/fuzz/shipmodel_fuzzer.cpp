@@ -20,7 +20,8 @@ bool isModelMessage(const std::string& text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const char* path = fuzzInputFile("shipmodel", data, size);
+    FuzzInputFile input("shipmodel", data, size);
+    const char* path = input.path.c_str();
     fuzzProgram();
     freeShipModel(&TitleShip);
     size_t messagesBefore = memoryRecord().messageBoxes.size();

@@ -34,7 +34,8 @@ void checkList() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const char* path = fuzzInputFile("survey", data, size);
+    FuzzInputFile input("survey", data, size);
+    const char* path = input.path.c_str();
     fuzzProgram();
     freeSurveyData();
     loadSurveyDataFrom(path);
