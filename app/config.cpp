@@ -36,10 +36,15 @@ void cutAt(char* s, char c) {
     if (char* p = std::strchr(s, c)) *p = 0;
 }
 
-// A 32-bit value made positive without overflowing.
-int32_t positive(int64_t v) {
+// Sizes beyond 65535 pixels fit no screen and would overflow the layout's arithmetic (line
+// heights, the star map's scaled big font), so they are held there.
+constexpr int64_t MaxFontPixels = 65535;
+
+// A size read from the file, made positive and held to the largest size.
+int32_t fontSize(int64_t v, int64_t unitsPerPixel) {
     if (v < 0) v = -v;
-    return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
+    int64_t most = MaxFontPixels * unitsPerPixel;
+    return static_cast<int32_t>(v > most ? most : v);
 }
 
 // The name and, after its last comma, the size text of a font value. Null when there is no name.
@@ -69,7 +74,7 @@ void readWholePixelFont(FontSetting& font, int32_t defaultSize, char* value, boo
         // The unsigned conversion wraps a negative number; either way its 32-bit value counts.
         int64_t v = unsignedSize ? static_cast<int32_t>(std::strtoul(sizeText, nullptr, 10))
                                  : static_cast<int32_t>(std::strtol(sizeText, nullptr, 10));
-        font.size = positive(v);
+        font.size = fontSize(v, 1);
     }
     storeFontName(font, name);
 }
@@ -83,11 +88,11 @@ void readPlainFont(char* value) {
     if (sizeText) {
         float points = static_cast<float>(std::strtod(sizeText, nullptr));
         double scaled = std::trunc(static_cast<double>(points) * 64.0);
-        // Sizes beyond any real font are held at the largest 32-bit value.
+        // Sizes past 32 bits (and infinities, NaN) are past the largest size too.
         int64_t v = std::isfinite(scaled) && std::fabs(scaled) < 2147483647.0
                         ? static_cast<int64_t>(scaled)
                         : INT32_MAX;
-        PlainFont.size = v == 0 ? 768 : positive(v);
+        PlainFont.size = v == 0 ? 768 : fontSize(v, 64);
     }
     storeFontName(PlainFont, name);
 }

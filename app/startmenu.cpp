@@ -4,6 +4,7 @@
 #include "app/pages.h"
 #include "app/viewstate.h"
 #include "gfx/framebuffer.h"
+#include "gfx/pixelmath.h"
 #include "gfx/primitives.h"
 #include "model/shipmodel.h"
 #include "text/text.h"
@@ -21,13 +22,14 @@ const char* const Options[5] = {
     "5. Select Position from disk",
 };
 
-// The largest coordinate of the model, which sets how far away the eye stands.
+// The largest coordinate of the model, which sets how far away the eye stands. A model file may
+// hold any number, so coordinates past the 32-bit range count as its ends.
 int32_t modelExtent(const ShipModel& model) {
     int32_t extent = 0;
     for (int32_t i = 0; i < model.vertexCount; i++) {
         const ModelVertex& v = model.vertices[i];
         for (double c : {v.x, v.y, v.z}) {
-            int32_t t = static_cast<int32_t>(std::trunc(c));
+            int32_t t = truncToInt32(c);
             if (t > extent) extent = t;
         }
     }
@@ -44,7 +46,7 @@ void drawTurningShip() {
     Frame.plot = plotClipped;
     View3D.viewOffset[0] = 0;
     View3D.viewOffset[1] = 0;
-    View3D.viewOffset[2] = 150 * modelExtent(TitleShip);
+    View3D.viewOffset[2] = saturateToInt32(150 * static_cast<int64_t>(modelExtent(TitleShip)));
     View3D.pitchAngle = 0;
     if (tickCount & 2) View3D.rollAngle = (View3D.rollAngle + 1) % 360;
     View3D.yawAngle = (View3D.yawAngle + 1) % 360;

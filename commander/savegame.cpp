@@ -65,8 +65,12 @@ struct FileBytes {
     size_t size;
 };
 
+// A save file is a few hundred kilobytes. Whatever reaches this size is no save file; without a
+// limit a device that never ends (/dev/zero, say) would be read until memory ran out.
+constexpr size_t SaveFileLimit = 16 << 20;
+
 // The whole file, read until its end (no size is asked for: a folder or a device has none that
-// can be trusted).
+// can be trusted). False when it cannot be read or reaches the limit.
 bool readFileBytes(const char* path, FileBytes* out) {
     FILE* file = platformOpenFile(path, "rb");
     if (!file) return false;
@@ -75,6 +79,10 @@ bool readFileBytes(const char* path, FileBytes* out) {
     bool ok = true;
     for (;;) {
         if (size == room) {
+            if (room >= SaveFileLimit) {
+                ok = false;
+                break;
+            }
             room = room ? room * 2 : 65536;
             uint8_t* grown = static_cast<uint8_t*>(std::realloc(data, room));
             if (!grown) {

@@ -47,8 +47,15 @@ static bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
+// The list being built: its last node, and the length and room of that node's text, which grows
+// by doubling so that a section with many body lines is joined in linear time.
+struct SurveyBuilder {
+    SurveyNode* last;
+    size_t textLength, textRoom;
+};
+
 // A new node at the end of the list; false when memory ran out.
-static bool appendSection(SurveyNode** last, int32_t tabs, const char* from, const char* to) {
+static bool appendSection(SurveyBuilder* b, int32_t tabs, const char* from, const char* to) {
     char* title = copyRange(from, to);
     SurveyNode* node = static_cast<SurveyNode*>(std::calloc(1, sizeof(SurveyNode)));
     if (!title || !node) {
@@ -57,37 +64,41 @@ static bool appendSection(SurveyNode** last, int32_t tabs, const char* from, con
         return false;
     }
     node->title = title;
-    if (*last) {
+    if (b->last) {
         node->depth = tabs;
-        node->number = (*last)->number + 1;
-        (*last)->next = node;
+        node->number = b->last->number + 1;
+        b->last->next = node;
     } else {
         SurveyList = node; // the first section is always the top level
     }
-    *last = node;
+    *b = SurveyBuilder{node, 0, 0};
     return true;
 }
 
-// Adds a body line to the node's text, joining lines with a carriage return.
-static bool appendBodyLine(SurveyNode* node, const char* from, const char* to) {
-    if (!node->text) {
-        node->text = copyRange(from, to);
-        return node->text != nullptr;
+// Adds a body line to the last node's text, joining lines with a carriage return.
+static bool appendBodyLine(SurveyBuilder* b, const char* from, const char* to) {
+    SurveyNode* node = b->last;
+    bool first = !node->text;
+    size_t n = static_cast<size_t>(to - from);
+    size_t at = first ? 0 : b->textLength + 1; // after the joining carriage return
+    size_t length = at + n;
+    if (length + 1 > b->textRoom) {
+        size_t room = b->textRoom ? b->textRoom : 64;
+        while (room < length + 1) room *= 2;
+        char* grown = static_cast<char*>(std::realloc(node->text, room));
+        if (!grown) return false;
+        node->text = grown;
+        b->textRoom = room;
     }
-    size_t old = std::strlen(node->text), n = static_cast<size_t>(to - from);
-    char* joined = static_cast<char*>(std::malloc(old + 1 + n + 1));
-    if (!joined) return false;
-    std::memcpy(joined, node->text, old);
-    joined[old] = '\r';
-    std::memcpy(joined + old + 1, from, n);
-    joined[old + 1 + n] = 0;
-    std::free(node->text);
-    node->text = joined;
+    if (!first) node->text[b->textLength] = '\r';
+    std::memcpy(node->text + at, from, n);
+    node->text[length] = 0;
+    b->textLength = length;
     return true;
 }
 
 static void parseSurvey(const char* p, const char* end) {
-    SurveyNode* last = nullptr;
+    SurveyBuilder builder = {nullptr, 0, 0};
     while (p < end) {
         if (isLineEnd(*p)) {
             p++;
@@ -107,9 +118,9 @@ static void parseSurvey(const char* p, const char* end) {
             const char* from = ended ? p + 1 : p;
             const char* to = lineEnd;
             if (ended && to > from && to[-1] == ']') to--;
-            ok = appendSection(&last, tabs, from, to);
-        } else if (last) {
-            ok = appendBodyLine(last, p, lineEnd);
+            ok = appendSection(&builder, tabs, from, to);
+        } else if (builder.last) {
+            ok = appendBodyLine(&builder, p, lineEnd);
         }
         if (!ok) return; // out of memory: keep what was built
         p = next;

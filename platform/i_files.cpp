@@ -79,10 +79,15 @@ PathKind platformFindFirst(const char* pattern) {
     std::string s = nativePath(pattern);
     if (s.empty()) return PathMissing;
     if (s.find_first_of("*?") == std::string::npos) return kindOf(s);
-    // Only "*" and "?" are wildcards: a "[" in a folder name stands for itself.
+    // Only "*" and "?" are wildcards, and only in the last part: a "[" anywhere, and a "*" or
+    // "?" in a folder name, stand for themselves. (Wildcards in folder names would also let one
+    // line of the configuration search the whole file system.)
+    size_t lastPart = s.rfind('/');
+    lastPart = lastPart == std::string::npos ? 0 : lastPart + 1;
     std::string globbed;
-    for (char c : s) {
-        if (c == '[') globbed += '\\';
+    for (size_t i = 0; i < s.size(); i++) {
+        char c = s[i];
+        if (c == '[' || (i < lastPart && (c == '*' || c == '?'))) globbed += '\\';
         globbed += c;
     }
     glob_t g;

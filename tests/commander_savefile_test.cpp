@@ -154,6 +154,8 @@ TEST_F(SaveGameTest, HeaderShapesAndJunkBeforeTheMarkerLoadTheSameData) {
         {"a partial marker", 1, 1, {0, 0}, "9345268a934526"},
         {"a marker start right before the marker", 1, 1, {0, 0}, "93"},
         {"partial markers overlapping", 2, 2, {1, 0}, "939345934526939345"},
+        // 60000 entries of 68 bytes: a file of 4 MB, far below the largest one read.
+        {"a large file", 1, 1, {60000, 0}, ""},
     };
     for (const Case& c : cases) {
         SaveFilePlan plan = commanderAt(0, 0);
@@ -291,6 +293,8 @@ TEST_F(SaveGameTest, UnreadableFilesDoNotLoad) {
     EXPECT_FALSE(loadSaveGameFile((folder.path + "/missing.sav").c_str()));
     EXPECT_FALSE(loadSaveGameFile(folder.path.c_str()));
     EXPECT_FALSE(loadSaveGameFile(folder.write("empty.sav", Bytes()).c_str()));
+    // A device that never ends is read only up to the largest save file there can be.
+    EXPECT_FALSE(loadSaveGameFile("/dev/zero"));
     EXPECT_TRUE(memoryRecord().messageBoxes.empty());
 }
 

@@ -260,8 +260,29 @@ TEST(GalaxyQuery, BadArgumentsExitWithTwo) {
              "table bogus",
              "table",
              "--variant 2 density 1 1 1",
+             "'density\n' 1 1 1",
+             "star 'No\nSuch\rStar'",
+             "float mul 1 '2\n3'",
+             // A width that wraps to 640 in 32 bits is no width.
+             "shot --size 4294967936x480 --out /dev/null",
+             "shot --size 640x --out /dev/null",
+             "shot --size 0x480 --out /dev/null",
+             "shot --size 640x480x --out /dev/null",
          })
         expectBadArguments(args);
+}
+
+TEST(GalaxyQuery, ArgumentsInAMessageAreEscapedToKeepItOneLine) {
+    struct Case {
+        const char* args;
+        const char* err;
+    } cases[] = {
+        {"star 'No\nSuch'", "vantor-query: no star of that name: No\\nSuch\n"},
+        {"'x\ty'", "vantor-query: unknown subcommand x\\ty\n"},
+        {"table 'a\\b'", "vantor-query: unknown table a\\\\b\n"},
+        {"float sqrt \"$(printf '\\001')\"", "vantor-query: operand is not a number: \\x01\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(query(c.args).err, c.err) << c.args;
 }
 
 } // namespace

@@ -84,6 +84,7 @@ TEST_F(TempFolder, FindFirstTellsWhatThePatternFindsFirst) {
     makeFile("saves/b.sav");
     fs::create_directories(path("saves/zfolder"));
     fs::create_directories(path("games [2005]/saves"));
+    makeFile("odd*name?/x.txt");
     struct Case {
         std::string pattern;
         PathKind expected;
@@ -101,6 +102,12 @@ TEST_F(TempFolder, FindFirstTellsWhatThePatternFindsFirst) {
         {backslashed("games [2005]/saves"), PathDirectory},
         {backslashed("games [2005]/*"), PathDirectory},
         {backslashed("games [2]005]"), PathMissing},
+        // Wildcards count only in the last part; in a folder name they stand for themselves.
+        {backslashed("s*/a.sav"), PathMissing},
+        {backslashed("*/*"), PathMissing},
+        {backslashed("odd*name?/x.txt"), PathFile},
+        {backslashed("odd*name?/*.txt"), PathFile},
+        {backslashed("saves/*/"), PathMissing},
         {"", PathMissing},
     };
     for (const Case& c : cases)

@@ -103,6 +103,24 @@ TEST_F(SurveyFile, FilesWithoutSectionsGiveNoList) {
     EXPECT_EQ(SurveyList, nullptr);
 }
 
+TEST_F(SurveyFile, ManyBodyLinesJoinInOrder) {
+    // Lines of growing length, so that the text grows past many sizes of its store; the second
+    // section starts afresh.
+    std::string file = "[Long]\n", expected;
+    for (int i = 0; i < 3000; i++) {
+        std::string line = std::to_string(i) + std::string(i % 50, 'x');
+        file += "\t" + line + (i % 7 ? "\n" : "\r\n\r\n");
+        expected += (i ? "\r" : "") + line;
+    }
+    file += "[Short]\nA\nB";
+    loadSurveyDataFrom(write(file).c_str());
+    ASSERT_NE(SurveyList, nullptr);
+    ASSERT_NE(SurveyList->text, nullptr);
+    EXPECT_EQ(SurveyList->text, expected);
+    ASSERT_NE(SurveyList->next, nullptr);
+    EXPECT_STREQ(SurveyList->next->text, "A\rB");
+}
+
 TEST_F(SurveyFile, LoadsOnlyOnce) {
     loadSurveyDataFrom(write("[Sol]\n").c_str());
     SurveyNode* first = SurveyList;

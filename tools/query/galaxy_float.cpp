@@ -9,8 +9,11 @@
 namespace {
 
 // Words and integers are 32-bit patterns; a negative decimal stands for its two's complement.
-uint32_t wordArgument(const char* text, const char* what) {
-    return static_cast<uint32_t>(numberArgument(text, what, INT32_MIN, UINT32_MAX));
+bool wordArgument(const char* text, const char* what, uint32_t* out) {
+    int64_t v;
+    if (!numberArgument(text, what, INT32_MIN, UINT32_MAX, &v)) return false;
+    *out = static_cast<uint32_t>(v);
+    return true;
 }
 
 struct FloatOperation {
@@ -31,24 +34,30 @@ const FloatOperation Operations[] = {
 };
 
 int floatCommand(int argc, char** argv) {
-    if (argc < 2) queryFail("usage: float OP ARGS");
+    if (argc < 2) return queryFail("usage: float OP ARGS");
     const char* op = argv[1];
     if (std::strcmp(op, "scale") == 0) {
-        if (argc != 4) queryFail("usage: float scale V K");
-        uint32_t v = wordArgument(argv[2], "value");
-        uint32_t k = static_cast<uint32_t>(numberArgument(argv[3], "factor", 0, 0xFFFF));
-        std::printf("%s\n", word(bf::scale(v, k)).c_str());
+        if (argc != 4) return queryFail("usage: float scale V K");
+        uint32_t v;
+        int64_t k;
+        if (!wordArgument(argv[2], "value", &v) ||
+            !numberArgument(argv[3], "factor", 0, 0xFFFF, &k))
+            return QueryBadArguments;
+        std::printf("%s\n", word(bf::scale(v, static_cast<uint32_t>(k))).c_str());
         return 0;
     }
     for (const FloatOperation& o : Operations) {
         if (std::strcmp(op, o.name) != 0) continue;
-        if (argc != 2 + o.operands) queryFail("float %s takes %d argument(s)", op, o.operands);
-        uint32_t a = wordArgument(argv[2], "operand");
-        uint32_t result = o.one ? o.one(a) : o.two(a, wordArgument(argv[3], "operand"));
+        if (argc != 2 + o.operands)
+            return queryFail("float %s takes %d argument(s)", op, o.operands);
+        uint32_t a, b = 0;
+        if (!wordArgument(argv[2], "operand", &a)) return QueryBadArguments;
+        if (o.two && !wordArgument(argv[3], "operand", &b)) return QueryBadArguments;
+        uint32_t result = o.one ? o.one(a) : o.two(a, b);
         std::printf("%s\n", word(result).c_str());
         return 0;
     }
-    queryFail("unknown float operation %s", op);
+    return queryFail("unknown float operation %s", op);
 }
 
 } // namespace

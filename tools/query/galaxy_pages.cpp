@@ -29,17 +29,25 @@ std::string readable(const char* text, size_t length) {
     return out;
 }
 
-TradeCentre centreArgument(const char* text) {
-    if (std::strcmp(text, "none") == 0) return TradeCentre{NoTradeCentre, 0, 0, 0};
-    TradeCentre centre;
-    SystemId id = systemIdArgument(text);
-    if (!tradeCentreAt(id, &centre)) queryFail("no such star for the trade centre: %s", text);
-    return centre;
+// The trade centre named by --centre: a star, or none. False after queryFail.
+bool centreArgument(const char* text, TradeCentre* out) {
+    if (std::strcmp(text, "none") == 0) {
+        *out = TradeCentre{NoTradeCentre, 0, 0, 0};
+        return true;
+    }
+    SystemId id;
+    if (!systemIdArgument(text, &id)) return false;
+    if (!tradeCentreAt(id, out)) {
+        queryFail("no such star for the trade centre: %s", text);
+        return false;
+    }
+    return true;
 }
 
 int trade(int argc, char** argv) {
-    if (argc < 2) queryFail("usage: trade ID [--centre ID|none] [--exact]");
-    SystemId id = systemIdArgument(argv[1]);
+    if (argc < 2) return queryFail("usage: trade ID [--centre ID|none] [--exact]");
+    SystemId id;
+    if (!systemIdArgument(argv[1], &id)) return QueryBadArguments;
     const char* centreText = nullptr;
     bool exact = false;
     for (int i = 2; i < argc; i++) {
@@ -48,16 +56,17 @@ int trade(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--centre") == 0 && i + 1 < argc)
             centreText = argv[++i];
         else
-            queryFail("trade: unexpected argument %s", argv[i]);
+            return queryFail("trade: unexpected argument %s", argv[i]);
     }
     buildHandMadeStore();
     TradeCentre centre;
-    if (centreText)
-        centre = centreArgument(centreText);
-    else if (!tradeCentreAt(makeSystemId(HomeSectorX, HomeSectorY, 0), &centre))
+    if (centreText) {
+        if (!centreArgument(centreText, &centre)) return QueryBadArguments;
+    } else if (!tradeCentreAt(makeSystemId(HomeSectorX, HomeSectorY, 0), &centre)) {
         centre = TradeCentre{-1, 0, 0, 0};
+    }
     TradeCentre here;
-    if (!tradeCentreAt(id, &here)) queryFail("no such star: %s", argv[1]);
+    if (!tradeCentreAt(id, &here)) return queryFail("no such star: %s", argv[1]);
     static PageText page;
     tradeScreenText(id, centre, page);
     if (exact)
@@ -68,8 +77,9 @@ int trade(int argc, char** argv) {
 }
 
 int planets(int argc, char** argv) {
-    if (argc != 2) queryFail("usage: planets ID");
-    SystemId id = systemIdArgument(argv[1]);
+    if (argc != 2) return queryFail("usage: planets ID");
+    SystemId id;
+    if (!systemIdArgument(argv[1], &id)) return QueryBadArguments;
     buildHandMadeStore();
     static PageText header;
     planetScreenText(id, header);

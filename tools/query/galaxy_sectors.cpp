@@ -11,35 +11,51 @@ namespace {
 
 // Sector coordinates are unsigned to the generator: any 32-bit value has an answer (0 or no
 // stars outside the galaxy), so negative ones are taken as their 32-bit pattern.
-uint32_t coordinateArgument(const char* text, const char* what) {
-    return static_cast<uint32_t>(numberArgument(text, what, INT32_MIN, UINT32_MAX));
+bool coordinateArgument(const char* text, const char* what, uint32_t* out) {
+    int64_t v;
+    if (!numberArgument(text, what, INT32_MIN, UINT32_MAX, &v)) return false;
+    *out = static_cast<uint32_t>(v);
+    return true;
 }
 
-int32_t levelArgument(const char* text) {
-    return static_cast<int32_t>(numberArgument(text, "level", INT32_MIN, INT32_MAX));
+bool levelArgument(const char* text, int32_t* out) {
+    int64_t v;
+    if (!numberArgument(text, "level", INT32_MIN, INT32_MAX, &v)) return false;
+    *out = static_cast<int32_t>(v);
+    return true;
 }
 
-void needArguments(int argc, int count, const char* usage) {
-    if (argc != count + 1) queryFail("usage: %s", usage);
+// X and Y of a sector, then (when wanted) a level. False after queryFail.
+bool sectorArguments(int argc, char** argv, const char* usage, uint32_t* x, uint32_t* y,
+                     int32_t* level) {
+    if (argc != (level ? 4 : 3)) {
+        queryFail("usage: %s", usage);
+        return false;
+    }
+    return coordinateArgument(argv[1], "x", x) && coordinateArgument(argv[2], "y", y) &&
+           (!level || levelArgument(argv[3], level));
 }
 
 int density(int argc, char** argv) {
-    needArguments(argc, 3, "density X Y LEVEL");
-    uint32_t x = coordinateArgument(argv[1], "x"), y = coordinateArgument(argv[2], "y");
-    std::printf("%u\n", sectorDensity(x, y, levelArgument(argv[3])));
+    uint32_t x, y;
+    int32_t level;
+    if (!sectorArguments(argc, argv, "density X Y LEVEL", &x, &y, &level)) return QueryBadArguments;
+    std::printf("%u\n", sectorDensity(x, y, level));
     return 0;
 }
 
 int starCount(int argc, char** argv) {
-    needArguments(argc, 3, "starcount X Y LEVEL");
-    uint32_t x = coordinateArgument(argv[1], "x"), y = coordinateArgument(argv[2], "y");
-    std::printf("%d\n", sectorStarCount(x, y, levelArgument(argv[3])));
+    uint32_t x, y;
+    int32_t level;
+    if (!sectorArguments(argc, argv, "starcount X Y LEVEL", &x, &y, &level))
+        return QueryBadArguments;
+    std::printf("%d\n", sectorStarCount(x, y, level));
     return 0;
 }
 
 int sector(int argc, char** argv) {
-    needArguments(argc, 2, "sector X Y");
-    uint32_t x = coordinateArgument(argv[1], "x"), y = coordinateArgument(argv[2], "y");
+    uint32_t x, y;
+    if (!sectorArguments(argc, argv, "sector X Y", &x, &y, nullptr)) return QueryBadArguments;
     StarRecord stars[64];
     int32_t count = generateSectorStars(stars, x, y);
     std::printf("%d\n", count);
@@ -55,8 +71,9 @@ int sector(int argc, char** argv) {
 }
 
 int star(int argc, char** argv) {
-    needArguments(argc, 1, "star ID");
-    SystemId id = systemIdArgument(argv[1]);
+    if (argc != 2) return queryFail("usage: star ID");
+    SystemId id;
+    if (!systemIdArgument(argv[1], &id)) return QueryBadArguments;
     GalacticPos pos;
     int32_t index;
     uint8_t type, multiplicity;
@@ -73,15 +90,15 @@ int star(int argc, char** argv) {
 
 int find(int argc, char** argv) {
     if (argc != 2 && !(argc == 5 && std::strcmp(argv[2], "--from") == 0))
-        queryFail("usage: find NAME [--from X Y]");
-    if (!*argv[1]) queryFail("find needs a name");
-    int32_t x = HomeSectorX, y = HomeSectorY;
-    if (argc == 5) {
-        x = static_cast<int32_t>(numberArgument(argv[3], "x", INT32_MIN, INT32_MAX));
-        y = static_cast<int32_t>(numberArgument(argv[4], "y", INT32_MIN, INT32_MAX));
-    }
+        return queryFail("usage: find NAME [--from X Y]");
+    if (!*argv[1]) return queryFail("find needs a name");
+    int64_t x = HomeSectorX, y = HomeSectorY;
+    if (argc == 5 && (!numberArgument(argv[3], "x", INT32_MIN, INT32_MAX, &x) ||
+                      !numberArgument(argv[4], "y", INT32_MIN, INT32_MAX, &y)))
+        return QueryBadArguments;
     FoundStar found;
-    if (!findStarByName(argv[1], x, y, &found)) return 1;
+    if (!findStarByName(argv[1], static_cast<int32_t>(x), static_cast<int32_t>(y), &found))
+        return 1;
     std::printf("%s\t%d\t%d\t%d\t%d\t%s\n", word(found.id).c_str(), found.sectorX, found.sectorY,
                 found.offsetX, found.offsetY, escapeText(found.name).c_str());
     return 0;

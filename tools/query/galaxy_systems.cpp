@@ -11,8 +11,9 @@
 namespace {
 
 int system(int argc, char** argv) {
-    if (argc != 2) queryFail("usage: system ID");
-    SystemId id = systemIdArgument(argv[1]);
+    if (argc != 2) return queryFail("usage: system ID");
+    SystemId id;
+    if (!systemIdArgument(argv[1], &id)) return QueryBadArguments;
     buildHandMadeStore();
     static SystemBodies bodies;
     int32_t count = generateSystem(bodies, id);
@@ -30,8 +31,9 @@ void printNumbers(const int32_t* values, int count) {
 }
 
 int economy(int argc, char** argv) {
-    if (argc != 2) queryFail("usage: economy ID");
-    SystemId id = systemIdArgument(argv[1]);
+    if (argc != 2) return queryFail("usage: economy ID");
+    SystemId id;
+    if (!systemIdArgument(argv[1], &id)) return QueryBadArguments;
     int32_t rowIndex = economyRowIndex(id);
     const EconomyRow& row = economyRowAt(rowIndex);
     std::printf("%d\t%u\t%u\t%u\t%u\t%u\t%u\t%u\t%d\n", rowIndex, row.population, row.development,

@@ -108,13 +108,13 @@ const TableCommand Tables[] = {
 };
 
 int table(int argc, char** argv) {
-    if (argc != 2) queryFail("usage: table NAME");
+    if (argc != 2) return queryFail("usage: table NAME");
     for (const TableCommand& t : Tables)
         if (std::strcmp(argv[1], t.name) == 0) {
             t.print();
             return 0;
         }
-    queryFail("unknown table %s", argv[1]);
+    return queryFail("unknown table %s", argv[1]);
 }
 
 } // namespace

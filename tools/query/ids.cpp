@@ -3,14 +3,21 @@
 
 #include "galaxy/findname.h"
 
-uint32_t systemIdArgument(const char* text) {
+bool systemIdArgument(const char* text, uint32_t* out) {
     int64_t value;
     if (parseNumber(text, &value)) {
-        if (value < 0 || value > 0xFFFFFFFF) queryFail("system id out of range: %s", text);
-        return static_cast<uint32_t>(value);
+        if (value < 0 || value > 0xFFFFFFFF) {
+            queryFail("system id out of range: %s", text);
+            return false;
+        }
+        *out = static_cast<uint32_t>(value);
+        return true;
     }
     FoundStar star;
-    if (!text || !*text || !findStarByName(text, HomeSectorX, HomeSectorY, &star))
+    if (!text || !*text || !findStarByName(text, HomeSectorX, HomeSectorY, &star)) {
         queryFail("no star of that name: %s", text ? text : "(missing)");
-    return star.id;
+        return false;
+    }
+    *out = star.id;
+    return true;
 }

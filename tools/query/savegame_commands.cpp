@@ -21,7 +21,7 @@ bool loadAsTheProgramDoes(const char* path) {
 }
 
 int savegame(int argc, char** argv) {
-    if (argc != 2) queryFail("savegame takes one FILE");
+    if (argc != 2) return queryFail("savegame takes one FILE");
     if (!loadAsTheProgramDoes(argv[1])) {
         std::printf("not loaded\n");
         return 1;
@@ -65,9 +65,9 @@ int report(int argc, char** argv) {
         else if (!path)
             path = argv[i];
         else
-            queryFail("report: unexpected argument %s", argv[i]);
+            return queryFail("report: unexpected argument %s", argv[i]);
     }
-    if (!path) queryFail("report takes FILE [--exact]");
+    if (!path) return queryFail("report takes FILE [--exact]");
     bool loaded = loadAsTheProgramDoes(path);
     buildCommanderReport(View.page);
     if (exact)
