@@ -69,41 +69,10 @@ struct FileBytes {
 // limit a device that never ends (/dev/zero, say) would be read until memory ran out.
 constexpr size_t SaveFileLimit = 16 << 20;
 
-// The whole file, read until its end (no size is asked for: a folder or a device has none that
-// can be trusted). False when it cannot be read or reaches the limit.
 bool readFileBytes(const char* path, FileBytes* out) {
-    FILE* file = platformOpenFile(path, "rb");
-    if (!file) return false;
-    uint8_t* data = nullptr;
-    size_t size = 0, room = 0;
-    bool ok = true;
-    for (;;) {
-        if (size == room) {
-            if (room >= SaveFileLimit) {
-                ok = false;
-                break;
-            }
-            room = room ? room * 2 : 65536;
-            uint8_t* grown = static_cast<uint8_t*>(std::realloc(data, room));
-            if (!grown) {
-                ok = false;
-                break;
-            }
-            data = grown;
-        }
-        size_t wanted = room - size;
-        size_t got = std::fread(data + size, 1, wanted, file);
-        size += got;
-        if (got < wanted) {
-            ok = !std::ferror(file);
-            break;
-        }
-    }
-    std::fclose(file);
-    if (!ok) {
-        std::free(data);
-        return false;
-    }
+    size_t size;
+    uint8_t* data = platformReadFile(path, SaveFileLimit, &size);
+    if (!data) return false;
     *out = FileBytes{data, size};
     return true;
 }

@@ -14,24 +14,16 @@ SurveyNode* SurveyList;
 static const char* const NoDatabaseNotice =
     "Uplink to the GPS Database is currently not available.\r\rWe apologize for any inconvenience.";
 
-// The whole file plus two terminating NULs, or null when it cannot be read.
+// Far beyond any survey a person writes; a device that never ends stops here.
+static constexpr size_t SurveyFileLimit = 64 << 20;
+
+// The whole file, NUL-terminated, or null when it cannot be read. The file is text: a NUL byte
+// ends it.
 static char* readWholeFile(const char* path, size_t* length) {
-    FILE* file = platformOpenFile(path, "rb");
-    if (!file) return nullptr;
-    char* buffer = nullptr;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    if (size >= 0 && std::fseek(file, 0, SEEK_SET) == 0)
-        buffer = static_cast<char*>(std::malloc(static_cast<size_t>(size) + 16));
-    if (buffer) {
-        size_t got = std::fread(buffer, 1, static_cast<size_t>(size), file);
-        buffer[got] = 0;
-        buffer[got + 1] = 0;
-        // The file is text: a NUL byte ends it.
-        *length = std::strlen(buffer);
-    }
-    std::fclose(file);
-    return buffer;
+    size_t size;
+    char* text = reinterpret_cast<char*>(platformReadFile(path, SurveyFileLimit, &size));
+    if (text) *length = std::strlen(text);
+    return text;
 }
 
 static char* copyRange(const char* from, const char* to) {

@@ -32,23 +32,14 @@ const char* findModelKeyword(const char* keyword, const char* text) {
     }
 }
 
-// The whole file as a NUL-terminated text, or null when it cannot be read.
+// Far beyond any ship's model; a device that never ends (dropped on the window) stops here.
+static constexpr size_t ModelFileLimit = 64 << 20;
+
+// The whole file as a NUL-terminated text, or null when it cannot be read (a folder cannot).
 static char* readModelText(const char* fileName, size_t* length) {
-    FILE* file = platformOpenFile(fileName, "rb");
-    if (!file) return nullptr;
-    char* text = nullptr;
-    long size = -1;
-    // A folder opens like a file, then fails its first read and reports a size no file has
-    // (an allocation of exabytes): it is no model.
-    bool readable = std::fgetc(file) != EOF || !std::ferror(file);
-    if (readable && std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    if (size >= 0 && std::fseek(file, 0, SEEK_SET) == 0)
-        text = static_cast<char*>(std::malloc(static_cast<size_t>(size) + 1));
-    if (text) {
-        text[std::fread(text, 1, static_cast<size_t>(size), file)] = 0;
-        *length = std::strlen(text);
-    }
-    std::fclose(file);
+    size_t size;
+    char* text = reinterpret_cast<char*>(platformReadFile(fileName, ModelFileLimit, &size));
+    if (text) *length = std::strlen(text);
     return text;
 }
 

@@ -75,6 +75,46 @@ FILE* platformOpenFile(const char* path, const char* mode) {
     return std::fopen(s.c_str(), mode);
 }
 
+uint8_t* platformReadFile(const char* path, size_t limit, size_t* size) {
+    FILE* file = platformOpenFile(path, "rb");
+    if (!file) return nullptr;
+    constexpr size_t Padding = 16;
+    uint8_t* data = nullptr;
+    size_t length = 0, room = 0;
+    bool ok = true;
+    for (;;) {
+        if (length > limit) {
+            ok = false;
+            break;
+        }
+        if (length + Padding >= room) {
+            size_t grown = room ? room * 2 : 65536;
+            uint8_t* bigger = static_cast<uint8_t*>(std::realloc(data, grown));
+            if (!bigger) {
+                ok = false;
+                break;
+            }
+            data = bigger;
+            room = grown;
+        }
+        size_t wanted = room - Padding - length;
+        size_t got = std::fread(data + length, 1, wanted, file);
+        length += got;
+        if (got < wanted) {
+            ok = !std::ferror(file);
+            break;
+        }
+    }
+    std::fclose(file);
+    if (!ok) {
+        std::free(data);
+        return nullptr;
+    }
+    std::memset(data + length, 0, Padding);
+    *size = length;
+    return data;
+}
+
 PathKind platformFindFirst(const char* pattern) {
     std::string s = nativePath(pattern);
     if (s.empty()) return PathMissing;

@@ -144,6 +144,12 @@ void platformNativePath(const char* path, char* out, size_t size);
 // fopen of the native form of the path.
 FILE* platformOpenFile(const char* path, const char* mode);
 
+// The whole file, read to its end (no size is asked for first: a folder or a device has none
+// that can be trusted), in a malloc'd buffer followed by 16 zero bytes, so that a text file reads
+// as NUL-terminated. Null when the file cannot be opened or read, memory runs out, or it holds
+// more than `limit` bytes (a device that never ends would otherwise be read until memory ran out).
+uint8_t* platformReadFile(const char* path, size_t limit, size_t* size);
+
 enum PathKind { PathMissing = 0, PathFile = 1, PathDirectory = 2 };
 // What the first match (in name order) of a search pattern is: a path whose last part may hold
 // the wildcards "*" and "?" (nothing else is a wildcard).

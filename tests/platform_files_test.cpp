@@ -79,6 +79,28 @@ TEST_F(TempFolder, OpensFilesNamedWithBackslashes) {
     EXPECT_EQ(platformOpenFile(backslashed("sub/missing.txt").c_str(), "rb"), nullptr);
 }
 
+TEST_F(TempFolder, ReadsWholeFilesWithinALimit) {
+    std::string big(200000, 'v'); // more than the first read takes
+    makeFile("big.txt", big);
+    makeFile("empty.txt", "");
+    size_t size = 1;
+    uint8_t* data = platformReadFile(backslashed("big.txt").c_str(), 1 << 20, &size);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(size, big.size());
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data)), big); // zero bytes follow the data
+    std::free(data);
+    data = platformReadFile(path("empty.txt").c_str(), 100, &size);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(data[0], 0);
+    std::free(data);
+    // Too large, a folder, a missing file, a device that never ends: nothing.
+    EXPECT_EQ(platformReadFile(path("big.txt").c_str(), 1000, &size), nullptr);
+    EXPECT_EQ(platformReadFile(root.c_str(), 1000, &size), nullptr);
+    EXPECT_EQ(platformReadFile(path("missing").c_str(), 1000, &size), nullptr);
+    EXPECT_EQ(platformReadFile("/dev/zero", 1 << 20, &size), nullptr);
+}
+
 TEST_F(TempFolder, FindFirstTellsWhatThePatternFindsFirst) {
     makeFile("saves/a.sav");
     makeFile("saves/b.sav");
