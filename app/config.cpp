@@ -36,9 +36,10 @@ void cutAt(char* s, char c) {
     if (char* p = std::strchr(s, c)) *p = 0;
 }
 
-// Sizes beyond 65535 pixels fit no screen and would overflow the layout's arithmetic (line
-// heights, the star map's scaled big font), so they are held there.
-constexpr int64_t MaxFontPixels = 65535;
+// Font sizes are held to 1024 pixels, past any use on a screen. Larger ones made each cached
+// glyph of an outline font a bitmap of many megabytes (gigabytes for the glyphs of one page, and
+// seconds a frame), and without a font file they overflowed the layout's arithmetic.
+constexpr int64_t MaxFontPixels = 1024;
 
 // A size read from the file, made positive and held to the largest size.
 int32_t fontSize(int64_t v, int64_t unitsPerPixel) {

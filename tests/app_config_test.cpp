@@ -101,13 +101,13 @@ TEST_F(ConfigTest, FontNamesAndSizes) {
         {"PlainFont My,Font.ttf  , 10.5", &PlainFont, "My,Font.ttf", 672},
         {"PlainFont Zero.ttf, 0", &PlainFont, "Zero.ttf", 768},
         {"PlainFont Negative.ttf, -2.25", &PlainFont, "Negative.ttf", 144},
-        // Sizes past 65535 pixels fit no screen and would overflow the layout: held there.
-        {"PlainFont Huge.ttf, 1e30", &PlainFont, "Huge.ttf", 65535 * 64},
-        {"PlainFont Huge.ttf, -70000", &PlainFont, "Huge.ttf", 65535 * 64},
+        // Sizes are held to 1024 pixels.
+        {"PlainFont Huge.ttf, 1e30", &PlainFont, "Huge.ttf", 1024 * 64},
+        {"PlainFont Huge.ttf, -70000", &PlainFont, "Huge.ttf", 1024 * 64},
         {"PlainFont Huge.ttf, 1023.5", &PlainFont, "Huge.ttf", 65504},
-        {"TextFont ,2147483647", &TextFont, "", 65535},
-        {"TextFont Big.ttf, 65535", &TextFont, "Big.ttf", 65535},
-        {"BigFont Big.ttf, 65536", &BigFont, "Big.ttf", 65535},
+        {"TextFont ,2147483647", &TextFont, "", 1024},
+        {"TextFont Big.ttf, 1024", &TextFont, "Big.ttf", 1024},
+        {"BigFont Big.ttf, 1025", &BigFont, "Big.ttf", 1024},
         {"BigFont Big.ttf, -30", &BigFont, "Big.ttf", 30},
         {"BigFont Big.ttf", &BigFont, "Big.ttf", 48},
     };

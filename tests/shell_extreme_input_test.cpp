@@ -1,6 +1,6 @@
 // The screens with the most extreme files a user can give them: a configuration with the largest
-// font sizes and no font files, and a ship model with coordinates past 32 bits. Each must draw
-// (under the sanitizers: without an overflow anywhere in the layout).
+// and smallest font sizes, and a ship model with coordinates past 32 bits. Each must draw (under
+// the sanitizers: without an overflow anywhere in the layout, and in bounded time and memory).
 #include "app/viewstate.h"
 #include "model/shipmodel.h"
 #include "platform/i_memory.h"
@@ -36,10 +36,14 @@ void runIn(const TempFolder& folder, const std::string& script) {
 const char* const EveryScreen = "key 1\nkey d\nkey h\nkey h\nkey d\nkey p\nkey p\nkey i\nkey i\n"
                                 "key q\nkey p\nkey p\nkey q\nkey m\ntick 2\nkey m\n";
 
-TEST(ExtremeInput, LargestFontSizesWithoutFontFiles) {
+TEST(ExtremeInput, LargestAndSmallestFontSizes) {
     const char* const configurations[] = {
+        // Without font files the sizes still set the layout.
         "TextFont ,2147483647\nPlainFont ,1e30\nBigFont ,4294967295\n",
         "TextFont ,0\nPlainFont ,0.001\nBigFont ,0\n",
+        // With outline fonts every glyph is rendered at the size (held to 1024 pixels).
+        "TextFont DejaVuSans.ttf, 2147483647\nPlainFont DejaVuSans.ttf, 1e30\n"
+        "BigFont DejaVuSans-Bold.ttf, 99999\n",
     };
     for (const char* configuration : configurations) {
         TempFolder folder;
@@ -48,7 +52,8 @@ TEST(ExtremeInput, LargestFontSizesWithoutFontFiles) {
         EXPECT_EQ(View.screen, StarMap) << configuration;
         EXPECT_TRUE(memoryRecord().messageBoxes.empty()) << configuration;
     }
-    EXPECT_EQ(TextFont.size, 0);
+    EXPECT_EQ(TextFont.size, 1024);
+    EXPECT_EQ(PlainFont.size, 1024 * 64);
     resetFontSettings();
 }
 
