@@ -17,15 +17,6 @@ static const char* const NoDatabaseNotice =
 // Far beyond any survey a person writes; a device that never ends stops here.
 static constexpr size_t SurveyFileLimit = 64 << 20;
 
-// The whole file, NUL-terminated, or null when it cannot be read. The file is text: a NUL byte
-// ends it.
-static char* readWholeFile(const char* path, size_t* length) {
-    size_t size;
-    char* text = reinterpret_cast<char*>(platformReadFile(path, SurveyFileLimit, &size));
-    if (text) *length = std::strlen(text);
-    return text;
-}
-
 static char* copyRange(const char* from, const char* to) {
     size_t n = static_cast<size_t>(to - from);
     char* s = static_cast<char*>(std::malloc(n + 1));
@@ -127,7 +118,7 @@ static void linkChildren() {
 void loadSurveyDataFrom(const char* path) {
     if (SurveyList) return;
     size_t length = 0;
-    char* buffer = readWholeFile(path, &length);
+    char* buffer = platformReadTextFile(path, SurveyFileLimit, &length);
     if (!buffer) return;
     parseSurvey(buffer, buffer + length);
     linkChildren();

@@ -35,14 +35,6 @@ const char* findModelKeyword(const char* keyword, const char* text) {
 // Far beyond any ship's model; a device that never ends (dropped on the window) stops here.
 static constexpr size_t ModelFileLimit = 64 << 20;
 
-// The whole file as a NUL-terminated text, or null when it cannot be read (a folder cannot).
-static char* readModelText(const char* fileName, size_t* length) {
-    size_t size;
-    char* text = reinterpret_cast<char*>(platformReadFile(fileName, ModelFileLimit, &size));
-    if (text) *length = std::strlen(text);
-    return text;
-}
-
 // ---- Numbers -----------------------------------------------------------------------------------
 
 static bool isBlank(char c) {
@@ -180,7 +172,7 @@ static const char* parseModel(ShipModel* model, const char* text, size_t length)
 int32_t loadShipModel(const char* fileName, ShipModel* model) {
     freeShipModel(model);
     size_t length = 0;
-    char* text = readModelText(fileName, &length);
+    char* text = platformReadTextFile(fileName, ModelFileLimit, &length);
     if (!text) return 0;
     const char* error = parseModel(model, text, length);
     std::free(text);

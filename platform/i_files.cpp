@@ -115,6 +115,13 @@ uint8_t* platformReadFile(const char* path, size_t limit, size_t* size) {
     return data;
 }
 
+char* platformReadTextFile(const char* path, size_t limit, size_t* length) {
+    size_t size;
+    char* text = reinterpret_cast<char*>(platformReadFile(path, limit, &size));
+    if (text) *length = std::strlen(text);
+    return text;
+}
+
 PathKind platformFindFirst(const char* pattern) {
     std::string s = nativePath(pattern);
     if (s.empty()) return PathMissing;

@@ -149,6 +149,8 @@ FILE* platformOpenFile(const char* path, const char* mode);
 // as NUL-terminated. Null when the file cannot be opened or read, memory runs out, or it holds
 // more than `limit` bytes (a device that never ends would otherwise be read until memory ran out).
 uint8_t* platformReadFile(const char* path, size_t limit, size_t* size);
+// The same file as a text: it ends at its first NUL byte, and `length` is the text's length.
+char* platformReadTextFile(const char* path, size_t limit, size_t* length);
 
 enum PathKind { PathMissing = 0, PathFile = 1, PathDirectory = 2 };
 // What the first match (in name order) of a search pattern is: a path whose last part may hold

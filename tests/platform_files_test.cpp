@@ -101,6 +101,17 @@ TEST_F(TempFolder, ReadsWholeFilesWithinALimit) {
     EXPECT_EQ(platformReadFile("/dev/zero", 1 << 20, &size), nullptr);
 }
 
+TEST_F(TempFolder, ReadsATextFileUpToItsFirstZeroByte) {
+    makeFile("notes.txt", std::string("first line\r\n\0hidden", 19));
+    size_t length = 0;
+    char* text = platformReadTextFile(path("notes.txt").c_str(), 100, &length);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(length, 12u);
+    EXPECT_STREQ(text, "first line\r\n");
+    std::free(text);
+    EXPECT_EQ(platformReadTextFile(path("missing").c_str(), 100, &length), nullptr);
+}
+
 TEST_F(TempFolder, FindFirstTellsWhatThePatternFindsFirst) {
     makeFile("saves/a.sav");
     makeFile("saves/b.sav");
