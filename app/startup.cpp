@@ -1,7 +1,7 @@
 // Start-up and the main loop.
 #include "app/config.h"
 #include "app/shell.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "galaxy/handmade.h"
 #include "galaxy/planetpage.h"
 #include "galaxy/sector.h"
