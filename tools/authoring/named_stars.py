@@ -19,8 +19,10 @@ sectors' places. What the program fixes:
   - Sol, Alpha Centauri (the first trade route's end), Ross 154 and Dunvar (the start
     positions), each at its place; the turn may move Alpha Centauri's and Ross 154's real
     places by at most FIXED_REACH from theirs;
-  - the ends of the trade routes that the star map draws near home: each keeps a star, the
-    real star within ROUTE_REACH of it if there is one, else one of ours;
+  - the ends of the trade routes that the star map draws near home: each keeps a star. The
+    real star nearest to an end moves onto it when its distances from Sol and from the other
+    real stars stay within the tolerances; one that cannot, but lies within ROUTE_REACH, serves
+    the route from its real place; elsewhere one of our own stars stands at the end;
   - the hand-made systems of the index: each real one needs its star in its sector;
   - the far landmarks that the galaxy overview labels, and the Pleiades, in their sectors.
 
@@ -53,16 +55,16 @@ SEARCH_STEP = 0.25  # degrees between the turns tried
 SEARCH_REACH = 3.0  # the largest turn tried about each axis, degrees
 FIXED_REACH = 0.2  # light years
 ROUTE_REACH = 1.0  # light years: a real star this near a route end serves it
+NEAR_SECTORS = 12  # special sectors farther out than this hold the far landmarks
 OWN_SEPARATION = 16.0  # closest a star of our own comes to another star (units)
 LABEL_WIDTH, LABEL_HEIGHT = 56, 9  # and to where their labels overlap (units)
+EDGE_MARGIN = 6  # and to its sector's edge
 # The words the star map writes near home, at the middle of a sector's left edge (for "Imperial"
 # half a sector up): sector, where in it, the word.
 MAP_WORDS = [((0, 0), (-64, 0, 0), "Core"), ((1, 0), (-64, 0, 0), "systems"),
              ((1, -4), (-64, 32, 0), "Imperial systems"), ((-2, 4), (-64, 0, 0), "Alliance")]
 # The views of the start positions at Sol and at Ross 154: (sector, view offsets).
 FIRST_VIEWS = [((0, 0), (0, -32)), ((-1, 0), (22, 78))]
-EDGE_MARGIN = 6  # and to its sector's edge
-NEAR_SECTORS = 12  # special sectors farther out than this hold the far landmarks
 
 # Tolerances of the real places: distance from Sol within 3 % (0.3 light years nearer than 10),
 # distance between two real stars within 5 % or 0.3 light years.
@@ -116,8 +118,8 @@ HANDMADE = {
 FALLBACK_USERS = ["Barnard's Star"]
 
 # Our own hand-made stars: the Dunvar Compact, some fifty light years out towards the galactic
-# centre, and the Federal university worlds of Vessaline; name, sector, (x, y, z) or None for a
-# free spot, type, companions.
+# centre, and the Federal university worlds of Vessaline; name, sector, (x, y, z), type,
+# companions.
 OWN_HANDMADE = [
     ("Dunvar", (-3, -6), (48, 48, 0), 4, 0),
     ("Marrowen", (-3, -6), (-30, 22, 18), 3, 0),
@@ -128,14 +130,14 @@ OWN_HANDMADE = [
 # Invented names for the other places no real star can fill, taken in order. None is the name
 # of a known star, and none can be read as a generated name.
 INVENTED_NAMES = [
-    "Keldaran", "Tarrowmere", "Orrinhall", "Brannock", "Ysolde", "Halvercot", "Mirrowen",
+    "Keldaran", "Tarrowmere", "Orrinhall", "Brannock", "Ysolde", "Halvercot", "Tessarine",
     "Corvadel", "Essendrine", "Fallowick", "Grennamar", "Isverne", "Jorvath", "Lunnerby",
     "Mordasker", "Nethercairn", "Pellucar", "Quillane", "Rusmoor", "Sabrevant", "Thornvale",
     "Ulverin", "Wyndhollow", "Amberlode", "Brisavel", "Cindermoor", "Dravensholm", "Emberlin",
     "Frostwell", "Glimmerdeep", "Harrowend", "Ironhallow", "Kestrane", "Larkenfall", "Marravel",
-    "Nightbourne", "Ostwick", "Perrindell", "Ravensloe", "Saltmarrow", "Tollemont",
-    "Umbervale", "Vantressa", "Westmarrow", "Yarrowdene", "Ashenvelt", "Briarcombe",
-    "Caddarick", "Dunmarrow", "Elderwick", "Fernhallow", "Gallowmere", "Hollenbrae",
+    "Nightbourne", "Ostwick", "Perrindell", "Ravensloe", "Saltreach", "Tollemont",
+    "Umbervale", "Vantressa", "Westerhay", "Yarrowdene", "Ashenvelt", "Briarcombe",
+    "Caddarick", "Dunholt", "Elderwick", "Fernhallow", "Gallowmere", "Hollenbrae",
     "Ivorsend", "Jessaval", "Kilnarrow", "Lowenmere", "Morvaine", "Nerrisande", "Orvanthe",
 ]
 # Their types: mostly red dwarfs, as among the real stars near Sol; only faint ones near Sol.
@@ -557,8 +559,9 @@ def build(check_names=None):
     # Route ends without a real star, then the other free places, get stars of our own.
     names = iter(INVENTED_NAMES)
     for i, (sector, offset) in enumerate(ROUTE_ENDS):
-        if i in served:
-            sky.by_name[served[i]].note = "real place, near a route end"
+        star = sky.by_name.get(served.get(i))
+        if star and star in by_sector[star.sector]:
+            star.note = "real place, near a route end"
         elif i not in route_stars:
             s = Star(next(names), 0, 0)
             s.sector, s.offset, s.note = sector, offset, "invented, route end"
@@ -582,10 +585,10 @@ def build(check_names=None):
     names_used = [s.name for sector in sky.sectors for s in ordered[sector]]
     if len(names_used) != len(set(names_used)) or any(len(n) > 19 for n in names_used):
         raise SystemExit("names must be unique and at most 19 characters")
-    check_invented_names(names_used, sky, check_names)
+    check_invented_names(sky, check_names)
     problems = misfits([s for sector in sky.sectors for s in ordered[sector]])
     if problems:
-        raise SystemExit("real stars out of place: " + "; ".join(problems))
+        raise SystemExit("real stars out of place: " + "; ".join(w for _s, w in problems))
     return sky, angles, ordered
 
 
@@ -639,19 +642,20 @@ def within(shown, real, tolerance):
 
 
 def misfits(stars):
-    """Every real star out of tolerance: from Sol, or from another real star."""
+    """Every real star out of tolerance, from Sol or from another real star: (the stars, what)."""
     real = [s for s in stars if s.real and s.note != "landmark"]
     problems = []
     for s in real:
         if not within(shown_ly(s), s.ly, SOL_TOLERANCE):
-            problems.append("%s: %.2f ly from Sol, not %.2f" % (s.name, shown_ly(s), s.ly))
+            problems.append(((s,), "%s: %.2f ly from Sol, not %.2f" % (s.name, shown_ly(s),
+                                                                      s.ly)))
     for i, a in enumerate(real):
         pa = real_position(a)
         for b in real[i + 1:]:
             d = math.dist(pa, real_position(b))
             if not within(shown_ly(a, b), d, PAIR_TOLERANCE):
-                problems.append("%s to %s: %.2f ly, not %.2f" % (a.name, b.name, shown_ly(a, b),
-                                                                d))
+                problems.append(((a, b), "%s to %s: %.2f ly, not %.2f" % (
+                    a.name, b.name, shown_ly(a, b), d)))
     return problems
 
 
@@ -662,10 +666,11 @@ def drop_misfits(sky, by_sector):
         problems = misfits(stars)
         if not problems:
             return
-        movable = [s for s in stars if s.real and s.note not in ("fixed place", "landmark") and
-                   any(s.name in p for p in problems)]
+        involved = {s for who, _what in problems for s in who}
+        movable = [s for s in involved if s.note not in ("fixed place", "landmark")]
         if not movable:
-            raise SystemExit("fixed stars out of tolerance: " + "; ".join(problems))
+            raise SystemExit("fixed stars out of tolerance: " +
+                             "; ".join(what for _who, what in problems))
         worst = min(movable, key=lambda s: (s.weight, -s.ly, s.name))
         by_sector[worst.sector].remove(worst)
 
@@ -685,7 +690,7 @@ def generated_name(name):
     return split(word, 0)
 
 
-def check_invented_names(names_used, sky, stellarium):
+def check_invented_names(sky, stellarium):
     invented = set(INVENTED_NAMES) | {c[0] for c in OWN_HANDMADE}
     real = {s.name.lower() for s in sky.catalogue}
     for name in invented:
@@ -755,9 +760,10 @@ def left_out(sky, ordered, matrix):
         sector, offset = sky_frame.sector_of(place)
         north = (sky_frame.SOL[2] - place[2]) / sky_frame.UNITS_PER_LY
         if not -128 <= offset[2] <= 127:
-            why = "%+.1f ly from Sol's height, beyond the height byte" % north
+            why = "%.1f ly %s Sol, beyond the map's heights" % (abs(north),
+                                                                "above" if north > 0 else "below")
         elif sector not in near:
-            why = "in sector (%d,%d), which is generated" % sector
+            why = "in sector (%d,%d), which has no hand-made stars" % sector
         else:
             why = "sector (%d,%d) is full" % sector
         result.append((s.ly, s.name, why))
@@ -802,7 +808,8 @@ def table(sky, angles, ordered, matrix):
             near_count, 100.0 * worst[0], worst[1]),
         "Stars of our own (%d): %s." % (len(invented), ", ".join(invented)),
         "",
-        "Well-known stars within 50 light years that the map cannot hold at their real places:",
+        "Well-known stars within 50 light years that the map cannot hold at their real places",
+        "(the map's heights reach 4.6 light years above Sol and 11.4 below):",
     ]
     for ly, name, why in left_out(sky, ordered, matrix):
         lines.append("  %-19s %6.2f ly  %s" % (name, ly, why))
