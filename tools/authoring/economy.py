@@ -14,10 +14,11 @@ Rows come from two sources:
 
 Whether a generated system gets a starport depends on its development (the body generator's
 post-steps), so the rules consult tools/authoring/economy_census.tsv: the number of starports
-and cities that `vantor-query system` reported for a star at a given development. --census rebuilds the query
-tool with the tables as written, records the counts the census lacks and writes the tables
-again; repeat until it reports nothing new. --check lists rows whose population and starports
-disagree.
+and cities that `vantor-query system` reported for a star at a given development, kept with
+the star record it was counted for (a count whose star has changed since is taken again).
+--census rebuilds the query tool with the tables as written, records the counts the census
+lacks and writes the tables again; repeat until it reports nothing new. --check lists rows
+whose population and starports disagree. Both rebuild the query tool before reading the stars.
 """
 
 import argparse
