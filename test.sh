@@ -5,7 +5,7 @@
 # folders under build/.
 set -euo pipefail
 cd "$(dirname "$0")"
-./tools/install-deps.sh
+./tools/install-deps.sh --tests
 jobs=$(nproc)
 
 echo "== formatting"

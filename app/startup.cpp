@@ -1,5 +1,6 @@
 // Start-up and the main loop.
 #include "app/config.h"
+#include "app/content.h"
 #include "app/shell.h"
 #include "app/viewstate.h"
 #include "galaxy/handmade.h"
@@ -18,6 +19,8 @@ bool startUp() {
     clearHotspots();
     resetBodyTree();
     if (!platformCreateWindow(640, 480, WindowTitle)) return false;
+    platformSetWindowIcon(WindowIconColoursWidth, WindowIconColoursHeight, WindowIconColours,
+                          WindowIconOpacity);
     buildPalette();
     resetFontSettings();
     SaveGameDirectory[0] = 0;
