@@ -11,6 +11,9 @@ jobs=$(nproc)
 echo "== formatting"
 ./tools/check-format.sh
 
+echo "== include order"
+./tools/check-includes.sh
+
 echo "== build"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release

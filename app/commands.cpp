@@ -2,9 +2,10 @@
 // pages the keys open.
 #include "app/entry.h"
 #include "app/input.h"
+#include "app/savegames.h"
 #include "app/screens.h"
 #include "app/shell.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "commander/clipboard.h"
 #include "commander/report.h"
 #include "commander/savegame.h"
@@ -14,6 +15,7 @@
 #include "galaxy/tradepage.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
+#include "model/orbitobjects.h"
 #include "model/orbitview.h"
 
 // ---- Pages ------------------------------------------------------------------------------------
@@ -256,7 +258,7 @@ void keyCommand(int32_t key) {
         break;
     case '4':
         if (screen == StartMenu) {
-            loadMostRecentSaveGame();
+            openMostRecentSaveGame();
             orbitViewShowsGenerated = false;
             clearHeldArrows();
             showCommanderReport();

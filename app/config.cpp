@@ -1,7 +1,8 @@
 // The configuration file: one optional text file of "Key value" lines, read once at start-up.
 #include "app/config.h"
 
-#include "app/viewstate.h"
+#include "base/errorbox.h"
+#include "base/settings.h"
 #include "gfx/framebuffer.h"
 #include "platform/i_platform.h"
 #include "text/text.h"
@@ -11,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
-
-char SaveGameDirectory[261];
 
 namespace {
 

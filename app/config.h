@@ -6,6 +6,3 @@
 void loadConfiguration();
 // The same for any file name (tests).
 void loadConfigurationFrom(const char* fileName);
-
-// The save-game folder named by the configuration; empty when not set.
-extern char SaveGameDirectory[261];

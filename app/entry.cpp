@@ -2,7 +2,7 @@
 #include "app/entry.h"
 
 #include "app/shell.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "galaxy/sector.h"
 #include "platform/i_platform.h"
 

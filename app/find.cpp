@@ -1,6 +1,6 @@
 // Find a star by name and fly the map to it.
 #include "app/entry.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "galaxy/findname.h"
 
 #include <cstdio>

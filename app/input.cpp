@@ -1,7 +1,7 @@
 // The window procedure's state and the small helpers its handlers share.
 #include "app/input.h"
 
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "gfx/framebuffer.h"
 #include "text/text.h"
 

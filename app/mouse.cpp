@@ -1,9 +1,10 @@
 // The mouse: clicks on hotspots, right-button drags in each screen, hovering and the wheel.
 #include "app/entry.h"
 #include "app/input.h"
+#include "app/savegames.h"
 #include "app/screens.h"
 #include "app/shell.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "commander/savegame.h"
 #include "galaxy/planetpage.h"
 #include "galaxy/survey.h"
@@ -62,7 +63,7 @@ void leftButtonUp(int32_t x, int32_t y) {
     } else if (View.screen == SaveGameList && (code & 0xF000) == 0xA000) {
         int32_t i = code & 0xFFF;
         if (i < SaveFiles.count) {
-            loadSaveGame(SaveFiles.entries[i].fileName);
+            openSaveGame(SaveFiles.entries[i].fileName);
             orbitViewShowsGenerated = false;
             freeSaveFileList();
             showCommanderReport();

@@ -1,11 +1,11 @@
 // The galaxy overview: star density as an image, coarse first and refined as the view settles.
 #include "app/overview.h"
 
-#include "app/viewstate.h"
+#include "base/pagetext.h"
+#include "base/viewstate.h"
 #include "galaxy/sector.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
-#include "text/pagetext.h"
 #include "text/text.h"
 
 const RegionLabel RegionLabels[14] = {

@@ -1,8 +1,8 @@
 // Drawing shared by the screens (internal to app/).
 #pragma once
 
+#include "base/pagetext.h"
 #include "galaxy/sector.h"
-#include "text/pagetext.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "app/overview.h"
 #include "app/pages.h"
 #include "app/shell.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "commander/savegame.h"
 #include "galaxy/planetpage.h"
 #include "galaxy/survey.h"

@@ -2,7 +2,7 @@
 #include "app/config.h"
 #include "app/content.h"
 #include "app/pages.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "gfx/framebuffer.h"
 #include "gfx/pixelmath.h"
 #include "gfx/primitives.h"

@@ -2,7 +2,7 @@
 #include "app/config.h"
 #include "app/content.h"
 #include "app/shell.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "galaxy/handmade.h"
 #include "galaxy/planetpage.h"
 #include "galaxy/sector.h"

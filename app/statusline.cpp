@@ -2,14 +2,14 @@
 // or the centred star's information in a tinted box.
 #include "app/entry.h"
 #include "app/pages.h"
-#include "app/viewstate.h"
+#include "app/starmap.h"
+#include "base/pagetext.h"
+#include "base/viewstate.h"
 #include "galaxy/economy.h"
 #include "galaxy/tradepage.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
-#include "gfx/starmap.h"
 #include "platform/i_platform.h"
-#include "text/pagetext.h"
 #include "text/text.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "app/content.h"
 #include "app/pages.h"
 #include "app/screens.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
 

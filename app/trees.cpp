@@ -1,6 +1,6 @@
 // The planet tree and the survey-database tree: expandable rows drawn on the ruled page.
 #include "app/pages.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "galaxy/planetpage.h"
 #include "galaxy/survey.h"
 #include "gfx/framebuffer.h"

@@ -5,7 +5,7 @@
 #include "app/input.h"
 #include "app/screens.h"
 #include "app/shell.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
 #include "model/shipmodel.h"

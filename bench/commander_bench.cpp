@@ -1,6 +1,7 @@
 // Save games: loading a whole file (read, unscramble, unpack, place the commander) and writing
 // the commander report from it.
-#include "app/viewstate.h"
+#include "app/savegames.h"
+#include "base/viewstate.h"
 #include "commander/report.h"
 #include "commander/savegame.h"
 #include "galaxy/content.h"
@@ -58,7 +59,7 @@ const BenchFile& benchFile() {
 void BM_LoadSaveGame(benchmark::State& state) {
     const std::string& path = benchFile().path;
     for (auto _ : state) {
-        bool loaded = loadSaveGameFile(path.c_str());
+        bool loaded = openSaveGameFile(path.c_str());
         benchmark::DoNotOptimize(loaded);
     }
 }
@@ -82,7 +83,7 @@ void BM_UnscrambleAndUnpack(benchmark::State& state) {
 BENCHMARK(BM_UnscrambleAndUnpack)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildCommanderReport(benchmark::State& state) {
-    loadSaveGameFile(benchFile().path.c_str());
+    openSaveGameFile(benchFile().path.c_str());
     for (auto _ : state) {
         buildCommanderReport(View.page);
         benchmark::DoNotOptimize(View.page.length);

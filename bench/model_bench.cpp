@@ -1,7 +1,7 @@
 // Speed of the 3-D pictures: the shipped title-screen ship drawn once as the title screen draws
 // it, and one orbit-view frame with every one of the 115 object slots in use, on a 640 x 480
 // frame with the built-in font.
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "commander/savegame.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"

@@ -6,9 +6,9 @@
 // that misses (129 x 129 sectors) under 30 ms.
 #include "app/entry.h"
 #include "app/shell.h"
-#include "app/viewstate.h"
+#include "app/starmap.h"
+#include "base/viewstate.h"
 #include "galaxy/sector.h"
-#include "gfx/starmap.h"
 #include "platform/i_memory.h"
 #include "tools/shot/shot.h"
 

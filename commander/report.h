@@ -1,7 +1,7 @@
 // The commander status report: a letter built from the loaded save game.
 #pragma once
 
-#include "text/pagetext.h"
+#include "base/pagetext.h"
 
 #include <cstddef>
 #include <cstdint>

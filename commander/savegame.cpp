@@ -3,18 +3,14 @@
 // cut short or damaged changes nothing; only a checksum mismatch is loaded with a warning.
 #include "commander/savegame.h"
 
-#include "app/shell.h"
-#include "app/viewstate.h"
+#include "base/errorbox.h"
+#include "base/settings.h"
 #include "galaxy/sector.h"
-#include "gfx/primitives.h"
-#include "model/orbitview.h"
 #include "platform/i_platform.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-const char* const ProgramTitle = WindowTitle;
 
 const DriveType DriveTable[15] = {
     {0, "no"},
@@ -181,56 +177,51 @@ const StarRecord* starOf(SystemId id) {
     return static_cast<int32_t>(index) < count ? &CurrentSectorList[index] : nullptr;
 }
 
-void centreMapOn(SystemId focus) {
+void placeMapCentre(SystemId focus, CommanderPlacement* p) {
     const StarRecord* star = starOf(focus);
     if (!star) return;
-    View.sectorX = static_cast<int32_t>(systemSectorX(focus));
-    View.sectorY = static_cast<int32_t>(systemSectorY(focus));
-    View.offsetX = -2 * star->x;
-    View.offsetY = -2 * star->y;
+    p->mapCentreKnown = true;
+    p->sectorX = static_cast<int32_t>(systemSectorX(focus));
+    p->sectorY = static_cast<int32_t>(systemSectorY(focus));
+    p->offsetX = -2 * star->x;
+    p->offsetY = -2 * star->y;
 }
 
-void placeTradeCentre(SystemId current) {
+void placeTradeCentre(SystemId current, CommanderPlacement* p) {
     const StarRecord* star = starOf(current);
     if (!star) return; // a star the sector does not hold keeps the old position
-    View.tradeCentrePos[0] = static_cast<int32_t>(systemSectorX(current)) * 128 + star->x;
-    View.tradeCentrePos[1] = static_cast<int32_t>(systemSectorY(current)) * 128 + star->y;
-    View.tradeCentrePos[2] = star->z;
+    p->tradeCentrePosKnown = true;
+    p->tradeCentrePos[0] = static_cast<int32_t>(systemSectorX(current)) * 128 + star->x;
+    p->tradeCentrePos[1] = static_cast<int32_t>(systemSectorY(current)) * 128 + star->y;
+    p->tradeCentrePos[2] = star->z;
 }
 
 // The player's ship becomes the orbit view's focus; its drive and type give the range.
-void placePlayerShip(uint32_t player) {
-    View.hyperspaceRange = -1;
-    orbitFocus = 0;
+void placePlayerShip(uint32_t player, CommanderPlacement* p) {
+    p->hyperspaceRange = -1;
+    p->orbitFocus = 0;
     const uint8_t* ship = objectRecord(static_cast<int32_t>(player));
     int32_t model = static_cast<int32_t>(readU32(ship + 130));
     if (readU32(ship + 126) != 0 || model < 1 || model > 465) return;
-    orbitFocus = static_cast<int32_t>(player);
+    p->orbitFocus = static_cast<int32_t>(player);
     const ShipType* type = shipTypeOf(model);
     uint8_t drive = ship[208];
     if (type && type->divisor != 0 && drive < 15)
-        View.hyperspaceRange = DriveTable[drive].rangeFactor / static_cast<int32_t>(type->divisor);
+        p->hyperspaceRange = DriveTable[drive].rangeFactor / static_cast<int32_t>(type->divisor);
 }
 
-void placeCommander(const char* fileName) {
+void placeCommander(const char* fileName, CommanderPlacement* p) {
+    *p = CommanderPlacement{};
     SystemId current = readU32(CommanderBlock + 266);
     SystemId focus = loadedMapFocus();
-    View.tradeCentre = static_cast<int32_t>(current);
-    if (focus != 0) centreMapOn(focus);
-    placeTradeCentre(current);
-    View.centredStar = NoSystem;
-    placePlayerShip(readU32(CommanderBlock + 192));
-
-    for (int32_t& v : View3D.viewOffset) v = 0;
-    for (int32_t& v : orbitViewCentre) v = 0;
-    View3D.viewDepth = 2000.0;
-
-    char title[640];
-    std::snprintf(title, sizeof title, "%s - [%s]", ProgramTitle, fileName);
-    platformSetTitle(title);
+    p->currentSystem = current;
+    if (focus != 0) placeMapCentre(focus, p);
+    placeTradeCentre(current, p);
+    placePlayerShip(readU32(CommanderBlock + 192), p);
+    std::snprintf(p->fileName, sizeof p->fileName, "%s", fileName);
 }
 
-bool loadPath(const char* path, const char* fileName) {
+bool loadPath(const char* path, const char* fileName, CommanderPlacement* placed) {
     UnpackedBlocks* blocks = static_cast<UnpackedBlocks*>(std::malloc(sizeof(UnpackedBlocks)));
     if (!blocks) return false;
     bool crcOk = false;
@@ -238,7 +229,7 @@ bool loadPath(const char* path, const char* fileName) {
     std::free(blocks);
     if (!ok) return false;
     SaveGameCrcOk = crcOk;
-    placeCommander(fileName);
+    placeCommander(fileName, placed);
     return true;
 }
 
@@ -250,18 +241,18 @@ uint32_t loadedMapFocus() {
     return focus ? focus : readU32(CommanderBlock + 266);
 }
 
-void loadSaveGame(const char* fileName) {
-    if (!SaveGameDirectory[0] || !fileName) return;
+bool loadSaveGame(const char* fileName, CommanderPlacement* placed) {
+    if (!SaveGameDirectory[0] || !fileName) return false;
     char path[1024];
     int n = std::snprintf(path, sizeof path, "%s\\%s", SaveGameDirectory, fileName);
-    if (n < 0 || static_cast<size_t>(n) >= sizeof path) return;
-    loadPath(path, fileName);
+    if (n < 0 || static_cast<size_t>(n) >= sizeof path) return false;
+    return loadPath(path, fileName, placed);
 }
 
-bool loadSaveGameFile(const char* path) {
+bool loadSaveGameFile(const char* path, CommanderPlacement* placed) {
     if (!path) return false;
     const char* name = path;
     for (const char* p = path; *p; p++)
         if (*p == '/' || *p == '\\') name = p + 1;
-    return loadPath(path, name);
+    return loadPath(path, name, placed);
 }

@@ -2,8 +2,8 @@
 // zero-run packed), and placing the commander on the map. Files are only ever read.
 #pragma once
 
-#include "app/config.h"
 #include "galaxy/content.h"
+#include "galaxy/sector.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,12 +19,27 @@ struct SaveFileList {
 };
 extern SaveFileList SaveFiles;
 
+// What a loaded save game says about where the commander is. The loader only reads the file;
+// the shell applies this to its view, the orbit view and the window title.
+struct CommanderPlacement {
+    SystemId currentSystem; // the system the commander is in: the new trade centre
+    bool mapCentreKnown;    // the saved focus names a star: the map centres on it
+    int32_t sectorX, sectorY, offsetX, offsetY;
+    bool tradeCentrePosKnown; // the current system's star exists: its position
+    int32_t tradeCentrePos[3];
+    int32_t hyperspaceRange; // 1/100 light year, -1 when the ship has no usable drive
+    int32_t orbitFocus;      // the player's ship in the object table, 0 when it has none
+    char fileName[640];      // the file's name, for the window title
+};
+
 bool listSaveGames();
 void freeSaveFileList();
-void loadSaveGame(const char* fileName);
-bool loadMostRecentSaveGame();
-// Loads a file given by its full path (vantor-query savegame). True when it loaded.
-bool loadSaveGameFile(const char* path);
+// Each load returns true when the file loaded, and then fills *placed. A file that does not
+// load changes nothing.
+bool loadSaveGame(const char* fileName, CommanderPlacement* placed);
+bool loadMostRecentSaveGame(CommanderPlacement* placed);
+// Loads a file given by its full path (vantor-query savegame).
+bool loadSaveGameFile(const char* path, CommanderPlacement* placed);
 
 uint32_t unscrambleBlock(uint8_t* data, size_t length);
 // Fills exactly `size` bytes of dest from at most `available` source bytes. Returns the source
@@ -86,6 +101,3 @@ void formatDateText(const CalendarTime* time, char out[24]);
 // The system the star map was centred on by the last load: the saved focus, or the current
 // system when the file names none. 0 before any load.
 uint32_t loadedMapFocus();
-
-// The window title after a load.
-extern const char* const ProgramTitle; // "Vantor Orbwick [Apr 29 2005]"

@@ -1,6 +1,7 @@
 // The save folder: listing its files newest first with their dates, and finding the most
 // recent one. Nothing here writes to the folder.
-#include "app/viewstate.h"
+#include "base/errorbox.h"
+#include "base/settings.h"
 #include "commander/savegame.h"
 #include "platform/i_platform.h"
 
@@ -151,7 +152,7 @@ bool listSaveGames() {
     return true;
 }
 
-bool loadMostRecentSaveGame() {
+bool loadMostRecentSaveGame(CommanderPlacement* placed) {
     if (!SaveGameDirectory[0]) return false;
     RecentFile best = {false, 0, nullptr};
     if (!platformListDirectory(SaveGameDirectory, keepNewest, &best)) {
@@ -162,8 +163,8 @@ bool loadMostRecentSaveGame() {
         showErrorBox("Could not find a recent file");
         return false;
     }
-    loadSaveGame(best.name);
+    bool loaded = loadSaveGame(best.name, placed);
     std::free(best.name);
     freeSaveFileList();
-    return true;
+    return loaded;
 }

@@ -2,8 +2,8 @@
 // objects for the orbit view.
 #pragma once
 
+#include "base/pagetext.h"
 #include "galaxy/bodies.h"
-#include "text/pagetext.h"
 
 #include <cstdint>
 
@@ -24,7 +24,3 @@ void planetScreenText(SystemId id, PageText& header);
 
 // The 35 pictures of body classes 0..34, 32 x 32 intensities each.
 extern const unsigned char BodyImages[35 * 1024];
-
-// Fills the orbit view's object table from a generated system; returns the lowest slot used
-// minus 1, or 0 when there is no table.
-int32_t buildOrbitObjects(SystemBodies bodies);

@@ -1,7 +1,7 @@
 // The survey database: an optional text file of titled sections nested by tabs.
 #pragma once
 
-#include "text/pagetext.h"
+#include "base/pagetext.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // The trade and system information page of one system, as text.
 #pragma once
 
+#include "base/pagetext.h"
 #include "galaxy/content.h"
 #include "galaxy/sector.h"
-#include "text/pagetext.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "gfx/framebuffer.h"
 
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 
 #include <cstdint>
 #include <cstdlib>

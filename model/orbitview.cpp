@@ -4,7 +4,7 @@
 // frame.
 #include "model/orbitview.h"
 
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "commander/savegame.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"

@@ -3,7 +3,7 @@
 // every vertex and face line ends with a line feed.
 #include "model/shipmodel.h"
 
-#include "app/viewstate.h"
+#include "base/errorbox.h"
 #include "platform/i_platform.h"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The configuration file: keys, values, comments, fonts, the save-game folder and bad input.
 #include "app/config.h"
+#include "base/settings.h"
 #include "gfx/framebuffer.h"
 #include "platform/i_memory.h"
 #include "text/text.h"

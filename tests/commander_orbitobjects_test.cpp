@@ -3,6 +3,7 @@
 #include "commander/savegame.h"
 #include "galaxy/handmade.h"
 #include "galaxy/planetpage.h"
+#include "model/orbitobjects.h"
 #include "model/orbitview.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // vantor-query savegame and report: the printed lines after a load, and files that do not load.
-#include "app/viewstate.h"
+#include "app/savegames.h"
+#include "base/viewstate.h"
 #include "commander/report.h"
 #include "commander/savegame.h"
 #include "galaxy/sector.h"
@@ -47,7 +48,7 @@ TEST(QuerySavegame, PrintsTheStateAfterTheLoad) {
     // The same load in this process gives the values to expect.
     memoryReset();
     resetViewState();
-    ASSERT_TRUE(loadSaveGameFile(path.c_str()));
+    ASSERT_TRUE(openSaveGameFile(path.c_str()));
     char expected[1024];
     std::snprintf(expected, sizeof expected,
                   "crc\terror\ntradeCentre\t0x%08X\nfocus\t0x%08X\nsector\t%d\t%d\n"
@@ -94,7 +95,7 @@ TEST(QueryReport, ReadableAndExact) {
 
     // Readable: the report built here, with line breaks and the cent sign in UTF-8.
     memoryReset();
-    ASSERT_TRUE(loadSaveGameFile(path.c_str()));
+    ASSERT_TRUE(openSaveGameFile(path.c_str()));
     buildCommanderReport(View.page);
     std::string expected;
     for (const char* p = View.page.text; *p; p++)

@@ -1,5 +1,5 @@
 // The commander status report: the whole letter for one commander, then each sentence's cases.
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "commander/report.h"
 #include "commander/savegame.h"
 #include "galaxy/sector.h"

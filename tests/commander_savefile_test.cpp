@@ -1,7 +1,9 @@
 // Save files: unscrambling and checksum, zero runs, the header and the data marker, damaged
 // files, and the map and orbit-view state a load leaves behind.
 #include "app/config.h"
-#include "app/viewstate.h"
+#include "app/savegames.h"
+#include "base/settings.h"
+#include "base/viewstate.h"
 #include "commander/savegame.h"
 #include "galaxy/sector.h"
 #include "gfx/primitives.h"
@@ -274,7 +276,7 @@ TEST_F(SaveGameTest, GroupSizesDoNotWrap) {
         Bytes file = buildSaveFile(commanderAt(0, 0));
         writeU32(file.data() + 16 + 56, counts[0]);
         writeU32(file.data() + 16 + 60, counts[1]);
-        EXPECT_FALSE(loadSaveGameFile(folder.write("wrap.sav", file).c_str())) << counts[0];
+        EXPECT_FALSE(openSaveGameFile(folder.write("wrap.sav", file).c_str())) << counts[0];
     }
 }
 
@@ -290,22 +292,22 @@ TEST_F(SaveGameTest, FailedFirstLoadLeavesNoShip) {
 }
 
 TEST_F(SaveGameTest, UnreadableFilesDoNotLoad) {
-    EXPECT_FALSE(loadSaveGameFile((folder.path + "/missing.sav").c_str()));
-    EXPECT_FALSE(loadSaveGameFile(folder.path.c_str()));
-    EXPECT_FALSE(loadSaveGameFile(folder.write("empty.sav", Bytes()).c_str()));
+    EXPECT_FALSE(openSaveGameFile((folder.path + "/missing.sav").c_str()));
+    EXPECT_FALSE(openSaveGameFile(folder.path.c_str()));
+    EXPECT_FALSE(openSaveGameFile(folder.write("empty.sav", Bytes()).c_str()));
     // A device that never ends is read only up to the largest save file there can be.
-    EXPECT_FALSE(loadSaveGameFile("/dev/zero"));
+    EXPECT_FALSE(openSaveGameFile("/dev/zero"));
     EXPECT_TRUE(memoryRecord().messageBoxes.empty());
 }
 
 TEST_F(SaveGameTest, LoadingByNameUsesTheSaveFolder) {
     folder.write("by name.sav", buildSaveFile(commanderAt(0, 0)));
-    loadSaveGame("by name.sav");
+    openSaveGame("by name.sav");
     EXPECT_EQ(memoryRecord().title, "Vantor Orbwick [Apr 29 2005] - [by name.sav]");
 
     memoryReset();
     SaveGameDirectory[0] = 0;
-    loadSaveGame("by name.sav");
+    openSaveGame("by name.sav");
     EXPECT_EQ(memoryRecord().title, ""); // no folder set: nothing happens
 }
 

@@ -1,6 +1,8 @@
 // The save folder: file dates, the listing newest first, and the most recent file.
 #include "app/config.h"
-#include "app/viewstate.h"
+#include "app/savegames.h"
+#include "base/settings.h"
+#include "base/viewstate.h"
 #include "commander/savegame.h"
 #include "platform/i_memory.h"
 #include "support/savefile_writer.h"
@@ -125,7 +127,7 @@ TEST_F(SaveListTest, GrowsBySixteen) {
 TEST_F(SaveListTest, EmptyFolder) {
     ASSERT_EQ(mkdir((folder.path + "/only a folder").c_str(), 0700), 0);
     EXPECT_FALSE(listSaveGames());
-    EXPECT_FALSE(loadMostRecentSaveGame());
+    EXPECT_FALSE(openMostRecentSaveGame());
     EXPECT_EQ(
         memoryRecord().messageBoxes,
         (std::vector<std::string>{"Could not find any files", "Could not find a recent file"}));
@@ -138,7 +140,7 @@ TEST_F(SaveListTest, NoFolderIsSilent) {
     for (const char* f : folders) {
         std::snprintf(SaveGameDirectory, sizeof SaveGameDirectory, "%s", f);
         EXPECT_FALSE(listSaveGames()) << f;
-        EXPECT_FALSE(loadMostRecentSaveGame()) << f;
+        EXPECT_FALSE(openMostRecentSaveGame()) << f;
     }
     EXPECT_TRUE(memoryRecord().messageBoxes.empty());
     EXPECT_EQ(listedNames(), std::vector<std::string>{"kept"}); // the old list stays
@@ -149,7 +151,7 @@ TEST_F(SaveListTest, LoadsTheMostRecentFile) {
     addFile("newest.sav", Newest);
     addFile("newer.sav", Newer);
     ASSERT_TRUE(listSaveGames());
-    ASSERT_TRUE(loadMostRecentSaveGame());
+    ASSERT_TRUE(openMostRecentSaveGame());
     EXPECT_EQ(memoryRecord().title, "Vantor Orbwick [Apr 29 2005] - [newest.sav]");
     EXPECT_STREQ(reinterpret_cast<const char*>(CommanderBlock + 21842), "newest.sav");
     EXPECT_EQ(SaveFiles.count, 0); // the list is emptied after a load
@@ -170,7 +172,7 @@ TEST_F(SaveListTest, OfEqualTimesTheFirstEnumeratedStays) {
     std::string first;
     for (const std::string& name : order)
         if (first.empty() && name != "old.sav") first = name;
-    ASSERT_TRUE(loadMostRecentSaveGame());
+    ASSERT_TRUE(openMostRecentSaveGame());
     EXPECT_EQ(memoryRecord().title, "Vantor Orbwick [Apr 29 2005] - [" + first + "]");
 }
 
@@ -195,8 +197,8 @@ TEST_F(SaveListTest, NothingIsWrittenToTheFolder) {
     addFile("b.sav", Newer);
     std::vector<std::string> before = folderSnapshot(folder.path);
     ASSERT_TRUE(listSaveGames());
-    loadSaveGame(SaveFiles.entries[1].fileName);
-    ASSERT_TRUE(loadMostRecentSaveGame());
+    openSaveGame(SaveFiles.entries[1].fileName);
+    ASSERT_TRUE(openMostRecentSaveGame());
     EXPECT_EQ(folderSnapshot(folder.path), before);
 }
 

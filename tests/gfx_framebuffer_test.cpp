@@ -1,6 +1,6 @@
 // The frame store: its size and pitch, re-creation on resize, the two plot routines and the copy
 // to the window.
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
 #include "platform/i_memory.h"

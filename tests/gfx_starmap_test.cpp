@@ -1,13 +1,13 @@
 // The star map's level of detail, its centred star, labels and distances. (The map clears its
 // whole pixel store, row padding included, so these tests leave the padding check to the
 // sanitizer build.)
-#include "app/viewstate.h"
+#include "app/starmap.h"
+#include "app/starmap_internal.h"
+#include "base/viewstate.h"
 #include "galaxy/handmade.h"
 #include "galaxy/sector.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
-#include "gfx/starmap.h"
-#include "gfx/starmap_internal.h"
 #include "support/frame_fixture.h"
 #include "support/galaxy_support.h"
 #include "text/text.h"

@@ -1,6 +1,6 @@
 // The orbit view: which objects of the table are drawn where, their labels and hotspots, orbits,
 // ship lines, crowding against the parent, and the time stamps that select the objects.
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "commander/savegame.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"

@@ -2,7 +2,7 @@
 #include "app/entry.h"
 #include "app/pages.h"
 #include "app/shell.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "galaxy/content.h"
 #include "galaxy/sector.h"
 #include "tools/shot/shot.h"

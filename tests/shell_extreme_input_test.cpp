@@ -1,7 +1,7 @@
 // The screens with the most extreme files a user can give them: a configuration with the largest
 // and smallest font sizes, and a ship model with coordinates past 32 bits. Each must draw (under
 // the sanitizers: without an overflow anywhere in the layout, and in bounded time and memory).
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "model/shipmodel.h"
 #include "platform/i_memory.h"
 #include "support/savefile_writer.h"

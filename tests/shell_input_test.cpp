@@ -4,13 +4,15 @@
 #include "app/config.h"
 #include "app/entry.h"
 #include "app/pages.h"
+#include "app/savegames.h"
 #include "app/shell.h"
-#include "app/viewstate.h"
+#include "app/starmap.h"
+#include "base/settings.h"
+#include "base/viewstate.h"
 #include "commander/savegame.h"
 #include "galaxy/planetpage.h"
 #include "galaxy/survey.h"
 #include "gfx/primitives.h"
-#include "gfx/starmap.h"
 #include "model/orbitview.h"
 #include "platform/i_memory.h"
 #include "support/savefile_writer.h"
@@ -96,7 +98,7 @@ TEST_F(InputTest, TheGeneratedSystemShowsWhenASaveGameIsLoaded) {
     putU32(plan.commander, 0, 0x12345678);
     putU32(plan.commander, 4, 0x00000400);
     putText(plan.commander, 21842, "Tester");
-    ASSERT_TRUE(loadSaveGameFile(folder.write("game.sav", buildSaveFile(plan)).c_str()));
+    ASSERT_TRUE(openSaveGameFile(folder.write("game.sav", buildSaveFile(plan)).c_str()));
     ASSERT_NE(CommanderBlock, nullptr);
     run("key x");
     View.sectorX = 5911;

@@ -2,7 +2,7 @@
 // current sector's marker, the region labels by scale, and moving the view.
 #include "app/overview.h"
 #include "app/shell.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "galaxy/sector.h"
 #include "gfx/framebuffer.h"
 #include "platform/i_memory.h"

@@ -1,6 +1,6 @@
 // Start-up on the in-memory platform: the window, its title and placement, the first frame.
 #include "app/shell.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "platform/i_memory.h"
 #include "tools/shot/shot.h"
 

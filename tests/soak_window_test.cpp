@@ -2,7 +2,7 @@
 // checked after each one. A failure names the seed and the message; set VANTOR_SOAK_SEED and
 // VANTOR_SOAK_MESSAGES to replay it (or to run longer).
 #include "app/shell.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "gfx/framebuffer.h"
 #include "model/shipmodel.h"
 #include "platform/i_memory.h"

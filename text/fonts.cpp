@@ -1,7 +1,7 @@
 // Opening the configured outline fonts, and the glyph caches of TextFont and PlainFont.
 #include "text/fonts.h"
 
-#include "app/viewstate.h"
+#include "base/errorbox.h"
 #include "gfx/framebuffer.h"
 #include "text/text.h"
 

@@ -4,19 +4,9 @@
 // PlainFont text the pair (3, n) sets the brightness level of what follows.
 #pragma once
 
+#include "base/settings.h"
+
 #include <cstdint>
-
-// A font is loaded exactly when its file name is not empty.
-struct FontSetting {
-    char fileName[256];
-    int32_t size; // TextFont and BigFont: whole pixels; PlainFont: 1/64 pixel
-};
-extern FontSetting TextFont;  // default size 18
-extern FontSetting PlainFont; // default size 768 (12.0)
-extern FontSetting BigFont;   // default size 48
-
-// Sets the three settings to their defaults (no file, default sizes).
-void resetFontSettings();
 
 // Opens the configured fonts (once, at start-up), with the error boxes and bitmap fallbacks.
 void initFonts();

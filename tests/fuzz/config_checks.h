@@ -6,6 +6,7 @@
 #include "fuzz/fuzz_support.h"
 
 #include "app/config.h"
+#include "base/settings.h"
 #include "gfx/framebuffer.h"
 #include "text/text.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/shell.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "galaxy/sector.h"
 #include "platform/i_memory.h"
 #include "tools/shot/shot.h"

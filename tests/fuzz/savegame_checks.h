@@ -5,6 +5,8 @@
 
 #include "fuzz/fuzz_support.h"
 
+#include "app/savegames.h"
+#include "app/shell.h"
 #include "commander/report.h"
 #include "commander/savegame.h"
 #include "model/orbitview.h"
@@ -79,14 +81,14 @@ inline void loadAndShow(const char* name, const uint8_t* data, size_t size) {
     const Bytes& earlier = earlierSave();
     {
         FuzzInputFile file(name, earlier.data(), earlier.size());
-        if (!loadSaveGameFile(file.path.c_str())) std::abort();
+        if (!openSaveGameFile(file.path.c_str())) std::abort();
     }
     Loaded before = loadedState();
     FuzzInputFile input(name, data, size);
     const char* path = input.path.c_str();
     size_t messagesBefore = memoryRecord().messageBoxes.size();
 
-    bool loaded = loadSaveGameFile(path);
+    bool loaded = openSaveGameFile(path);
 
     const std::vector<std::string>& messages = memoryRecord().messageBoxes;
     FUZZ_CHECK(messages.size() - messagesBefore <= 1);
@@ -96,7 +98,7 @@ inline void loadAndShow(const char* name, const uint8_t* data, size_t size) {
         return;
     }
     const char* fileName = std::strrchr(path, '/') + 1;
-    FUZZ_CHECK(memoryRecord().title == std::string(ProgramTitle) + " - [" + fileName + "]");
+    FUZZ_CHECK(memoryRecord().title == std::string(WindowTitle) + " - [" + fileName + "]");
     FUZZ_CHECK(View.tradeCentre == static_cast<int32_t>(readU32(CommanderBlock + 266)));
     FUZZ_CHECK(View.centredStar == NoSystem);
     FUZZ_CHECK(View.hyperspaceRange >= -1);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "app/config.h"
-#include "app/viewstate.h"
+#include "app/savegames.h"
+#include "base/settings.h"
+#include "base/viewstate.h"
 #include "commander/savegame.h"
 #include "platform/i_memory.h"
 #include "support/savefile_writer.h"
@@ -26,7 +28,7 @@ class SaveFolderTest : public ::testing::Test {
 
     // Writes the file into the folder and loads it by its full path.
     bool load(const SaveFilePlan& plan, const char* name = "game.sav") {
-        return loadSaveGameFile(folder.write(name, buildSaveFile(plan)).c_str());
+        return openSaveGameFile(folder.write(name, buildSaveFile(plan)).c_str());
     }
 
     TempFolder folder;

@@ -5,7 +5,7 @@
 
 #include "app/entry.h"
 #include "app/shell.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "commander/savegame.h"
 #include "galaxy/sector.h"
 #include "gfx/framebuffer.h"

@@ -6,7 +6,7 @@
 
 #include "app/entry.h"
 #include "app/shell.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
 #include "platform/i_memory.h"

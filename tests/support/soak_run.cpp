@@ -3,7 +3,7 @@
 #include "support/soak_run.h"
 
 #include "app/shell.h"
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "platform/i_memory.h"
 #include "tools/shot/shot.h"
 

@@ -2,7 +2,8 @@
 // or the commander status report written from it.
 #include "tools/query/query.h"
 
-#include "app/viewstate.h"
+#include "app/savegames.h"
+#include "base/viewstate.h"
 #include "commander/report.h"
 #include "commander/savegame.h"
 #include "model/orbitview.h"
@@ -17,7 +18,7 @@ namespace {
 // The window program's state just after start-up, then the load.
 bool loadAsTheProgramDoes(const char* path) {
     resetViewState();
-    return loadSaveGameFile(path);
+    return openSaveGameFile(path);
 }
 
 int savegame(int argc, char** argv) {

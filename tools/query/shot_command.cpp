@@ -1,7 +1,7 @@
 // shot: the window program without a window, fed an input script, its last frame as a PNG.
 #include "tools/query/query.h"
 
-#include "app/viewstate.h"
+#include "base/viewstate.h"
 #include "platform/i_memory.h"
 #include "tools/shot/shot.h"
 

@@ -1,14 +1,14 @@
 // The star map: every visible sector regenerated and drawn, from the outside in, each star at its
 // height with its stalk, the grid, labels, the trade centre and the home region's decorations.
-#include "gfx/starmap.h"
+#include "app/starmap.h"
 
-#include "app/viewstate.h"
+#include "app/starmap_internal.h"
+#include "base/pagetext.h"
+#include "base/viewstate.h"
 #include "galaxy/bodies.h"
 #include "galaxy/content.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
-#include "gfx/starmap_internal.h"
-#include "text/pagetext.h"
 #include "text/text.h"
 
 #include <cmath>

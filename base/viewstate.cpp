@@ -1,6 +1,4 @@
-#include "app/viewstate.h"
-
-#include "platform/i_platform.h"
+#include "base/viewstate.h"
 
 ViewState View;
 uint32_t tickCount;
@@ -31,8 +29,4 @@ void resetViewState() {
     View.toolbarSlide = 0;
     View.toolbarSliding = 0;
     clearPage(View.page);
-}
-
-void showErrorBox(const char* text) {
-    platformMessageBox("Vantor Orbwick Error", text);
 }

@@ -1,4 +1,4 @@
-#include "text/text.h"
+#include "base/settings.h"
 
 FontSetting TextFont = {"", 18};
 FontSetting PlainFont = {"", 768};
@@ -9,3 +9,5 @@ void resetFontSettings() {
     PlainFont = FontSetting{"", 768};
     BigFont = FontSetting{"", 48};
 }
+
+char SaveGameDirectory[261];

@@ -3,7 +3,7 @@
 // All of it is changed only by the window procedure and the builders it calls.
 #pragma once
 
-#include "text/pagetext.h"
+#include "base/pagetext.h"
 
 #include <cstdint>
 
@@ -51,6 +51,3 @@ extern uint32_t tickCount;
 
 // The initial state that start-up sets (and that any key on the title screen returns to).
 void resetViewState();
-
-// The shared room of one modal error box, caption "Vantor Orbwick Error".
-void showErrorBox(const char* text);

@@ -1,7 +1,8 @@
 // A generated system as orbit-view objects: each body becomes a record of the object table, in
 // the layout a loaded save game provides, filled from the top slot downwards.
+#include "model/orbitobjects.h"
+
 #include "commander/savegame.h"
-#include "galaxy/planetpage.h"
 #include "model/orbitview.h"
 
 #include <cstring>

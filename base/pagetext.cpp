@@ -1,4 +1,4 @@
-#include "text/pagetext.h"
+#include "base/pagetext.h"
 
 #include <cstdarg>
 #include <cstdio>

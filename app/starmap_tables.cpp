@@ -1,7 +1,7 @@
 // The star map's fixed tables: star sizes and colours, the marks of the special sectors, the
 // disc clusters and the trade routes of the home region.
-#include "gfx/starmap.h"
-#include "gfx/starmap_internal.h"
+#include "app/starmap.h"
+#include "app/starmap_internal.h"
 
 const int32_t StarSize[14] = {300, 300, 350, 400, 450,  500,  500,
                               200, 700, 900, 800, 1100, 1400, 600};
