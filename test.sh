@@ -29,7 +29,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -L unit --output-on-failure -j "$jobs"
 
 echo "== end-to-end tests"
-xvfb-run -a -s "-screen 0 1024x768x24" \
+xvfb-run -a -s "-screen 0 1920x1080x24" \
   ctest --test-dir build/release -L e2e --output-on-failure
 
 if [ -x tools/run-fuzzers.sh ]; then

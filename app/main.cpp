@@ -31,6 +31,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Without a window there is nothing to run: that is a failure (the platform said why).
-    if (!startUp()) return 1;
+    if (!startUp(true)) return 1;
     return runMainLoop();
 }

@@ -187,6 +187,15 @@ bool platformListDirectory(const char* directory,
                            bool (*visit)(const DirectoryEntry& entry, void* context),
                            void* context);
 
+// The user's configuration folder for the program: $XDG_CONFIG_HOME/program, else
+// $HOME/.config/program (an XDG_CONFIG_HOME that is not an absolute path counts as unset). False
+// when there is no home to take it from. The folder need not exist.
+bool platformUserConfigFolder(const char* program, char* out, size_t size);
+// The folder that an installation gives the program's shared files: share/program beside the
+// folder of the running executable (/usr/bin and /usr/share/program, say). False when it is not
+// there (a program run from its build folder).
+bool platformInstalledDataFolder(const char* program, char* out, size_t size);
+
 // Looks for a font file by its file name in the system's and the user's font folders and their
 // subfolders. Writes the full path and returns true when found.
 bool platformFindFontFile(const char* fileName, char* out, size_t size);
