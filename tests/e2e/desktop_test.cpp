@@ -120,6 +120,17 @@ TEST_F(Desktop, F11AndAltEnterSwitchToTheWholeScreenAndBack) {
     EXPECT_TRUE(showsRuledPage(shot)) << keepShot("after");
 }
 
+TEST_F(Desktop, WithoutADisplayTheProgramSaysSoAndFails) {
+    ASSERT_TRUE(folder.makeFolder("work"));
+    ASSERT_TRUE(startProgramWith(&program, VANTOR_PROGRAM, folder.path + "/work",
+                                 {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen"}));
+    int code = -1;
+    ASSERT_TRUE(waitForExit(&program, 10000, &code)) << "still running without a display";
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(program.errorsAtEnd, "vantor-orbwick: no X11 or Wayland display to open the window "
+                                   "on (DISPLAY=(not set), WAYLAND_DISPLAY=(not set))\n");
+}
+
 // Where the headless program, started in the folder, shows the start-menu button of the key,
 // and its frame after the key and the toolbar's slide-in.
 struct Reference {
