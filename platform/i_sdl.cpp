@@ -13,7 +13,6 @@
 #include <deque>
 #include <map>
 #include <string>
-#include <vector>
 
 namespace {
 

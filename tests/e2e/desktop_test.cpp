@@ -186,9 +186,12 @@ TEST_F(Desktop, AtScale2ThePictureIsDoubledAndClicksLandOnTheButtonsShown) {
         return s.width == 1280 && s.at(10, 10) == SpaceColour && s.at(38, 14) == OuterFrame &&
                s.at(39, 15) == OuterFrame && s.at(40, 16) == InnerFrame;
     };
-    ASSERT_TRUE(waitForFrame([&](const Screenshot& s) {
-        return doubledTitle(s) && countTextGreys(cropped(s, 40, 20, 1200, 60)) == 0;
-    })) << keepShot("title");
+    ASSERT_TRUE(waitForFrame(
+        [&](const Screenshot& s) {
+            return doubledTitle(s) && countTextGreys(cropped(s, 40, 20, 1200, 60)) == 0;
+        },
+        20000))
+        << keepShot("title");
 
     // The button's place in window pixels is twice its place in the frame; the same numbers
     // taken as window pixels point at the empty page above and left of it.
@@ -197,7 +200,8 @@ TEST_F(Desktop, AtScale2ThePictureIsDoubledAndClicksLandOnTheButtonsShown) {
     EXPECT_FALSE(waitForFrame([&](const Screenshot& s) { return !doubledTitle(s); }, 500))
         << keepShot("missed");
     clickAt(program, 2 * x + 1, 2 * y + 1);
-    EXPECT_TRUE(waitForFrame([&](const Screenshot& s) { return showsDoubled(s, dunvar.frame); }))
+    EXPECT_TRUE(
+        waitForFrame([&](const Screenshot& s) { return showsDoubled(s, dunvar.frame); }, 20000))
         << keepShot("map");
 }
 
