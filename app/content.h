@@ -3,6 +3,9 @@
 
 // data/toolbar_icons.pgm: seven 48 x 48 intensity pictures, one below the other, in icon order.
 extern const unsigned char ToolbarIcons[7 * 48 * 48];
+// data/feature_icons.pgm: the feature buttons, 48 x 48 each: jump route, trade advisor, colour
+// modes, star filter.
+extern const unsigned char FeatureIcons[4 * 48 * 48];
 
 // data/window_icon.ppm and data/window_icon_alpha.pgm: the window's 64 x 64 icon, as red, green
 // and blue bytes per pixel and an opacity per pixel.
