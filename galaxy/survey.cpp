@@ -3,6 +3,7 @@
 // the shell shows the list as a tree.
 #include "galaxy/survey.h"
 
+#include "base/places.h"
 #include "platform/i_platform.h"
 
 #include <cstdio>
@@ -126,7 +127,9 @@ void loadSurveyDataFrom(const char* path) {
 }
 
 void loadSurveyData() {
-    loadSurveyDataFrom("gps2data.txt");
+    char path[1024];
+    findProgramFile("gps2data.txt", path, sizeof path);
+    loadSurveyDataFrom(path);
 }
 
 void surveyScreenText(PageText& out) {

@@ -16,7 +16,8 @@ struct SurveyNode {
 };
 extern SurveyNode* SurveyList;
 
-// Reads "gps2data.txt" from the current directory into SurveyList (once).
+// Reads "gps2data.txt" (from the configuration's folder, else the installed one: findProgramFile)
+// into SurveyList (once).
 void loadSurveyData();
 // The same for any file (tests). Does nothing while SurveyList holds a database.
 void loadSurveyDataFrom(const char* path);

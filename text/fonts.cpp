@@ -2,6 +2,7 @@
 #include "text/fonts.h"
 
 #include "base/errorbox.h"
+#include "base/places.h"
 #include "gfx/framebuffer.h"
 #include "text/text.h"
 
@@ -47,11 +48,13 @@ void fontFailed(FontSetting& font, int32_t failureSize) {
     font.size = failureSize;
 }
 
-// Opens face 0 of the configured file, or, when it cannot be found and the name is a bare file
-// name, the file of that name in the system's font folders.
+// Opens face 0 of the configured file (a relative name from the configuration's folder), or,
+// when it cannot be found and the name is a bare file name, the file of that name in the
+// system's font folders.
 FT_Error openFace(const char* name, FT_Face* face) {
-    char path[512];
-    platformNativePath(name, path, sizeof path);
+    char configured[1024], path[1024];
+    configurationPath(name, configured, sizeof configured);
+    platformNativePath(configured, path, sizeof path);
     FT_Error error = FT_New_Face(FontLibrary, path, 0, face);
     if (error == 0 || error == FT_Err_Unknown_File_Format || std::strchr(name, '\\')) return error;
     char found[1024];
