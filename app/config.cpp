@@ -1,8 +1,8 @@
 // The configuration file: one optional text file of "Key value" lines, read once at start-up.
 #include "app/config.h"
 
+#include "app/places.h"
 #include "base/errorbox.h"
-#include "base/places.h"
 #include "base/settings.h"
 #include "gfx/framebuffer.h"
 #include "platform/i_platform.h"

@@ -2,7 +2,7 @@
 // the pixel scale.
 #pragma once
 
-// Reads the configuration that locateProgramFiles found (base/places.h) once, at start-up,
+// Reads the configuration that locateProgramFiles found (app/places.h) once, at start-up,
 // between the two halves of the palette. A missing file is silent.
 void loadConfiguration();
 // The same for any file name (tests).

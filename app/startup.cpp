@@ -1,8 +1,8 @@
 // Start-up and the main loop.
 #include "app/config.h"
 #include "app/content.h"
+#include "app/places.h"
 #include "app/shell.h"
-#include "base/places.h"
 #include "base/viewstate.h"
 #include "galaxy/handmade.h"
 #include "galaxy/planetpage.h"

@@ -3,7 +3,7 @@
 // the shell shows the list as a tree.
 #include "galaxy/survey.h"
 
-#include "base/places.h"
+#include "base/settings.h"
 #include "platform/i_platform.h"
 
 #include <cstdio>
@@ -127,9 +127,7 @@ void loadSurveyDataFrom(const char* path) {
 }
 
 void loadSurveyData() {
-    char path[1024];
-    findProgramFile("gps2data.txt", path, sizeof path);
-    loadSurveyDataFrom(path);
+    loadSurveyDataFrom(SurveyFileName);
 }
 
 void surveyScreenText(PageText& out) {

@@ -70,6 +70,18 @@ void platformNativePath(const char* path, char* out, size_t size) {
     out[n] = 0;
 }
 
+void platformPathFrom(const char* folder, const char* path, char* out, size_t size) {
+    if (size == 0) return;
+    bool stays = !path[0] || path[0] == '\\' || path[0] == '/';
+    size_t a = stays ? 0 : std::strlen(folder), b = std::strlen(path);
+    if (a + b >= size) {
+        out[0] = 0;
+        return;
+    }
+    std::memmove(out, folder, a);
+    std::memmove(out + a, path, b + 1);
+}
+
 FILE* platformOpenFile(const char* path, const char* mode) {
     std::string s = nativePath(path);
     if (s.empty()) return nullptr;

@@ -159,6 +159,10 @@ bool platformDroppedFile(char* out, size_t size);
 // Paths written in the configuration use "\" as separator; on this system it becomes "/".
 // Relative paths are relative to the current directory.
 void platformNativePath(const char* path, char* out, size_t size);
+// A path as written in a file of `folder` (ending in "/", or empty for the current folder): a
+// relative one is taken from that folder; an absolute or empty one stays as written. Empty when
+// the result does not fit in `size`.
+void platformPathFrom(const char* folder, const char* path, char* out, size_t size);
 // fopen of the native form of the path.
 FILE* platformOpenFile(const char* path, const char* mode);
 

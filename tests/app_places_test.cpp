@@ -1,8 +1,8 @@
 // Where the program finds its configuration, ship model and survey file on a desktop, how
 // relative paths in a configuration are read, the Scale key, and what start-up makes of them.
 #include "app/config.h"
+#include "app/places.h"
 #include "app/shell.h"
-#include "base/places.h"
 #include "base/settings.h"
 #include "galaxy/survey.h"
 #include "model/shipmodel.h"

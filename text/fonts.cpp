@@ -2,7 +2,7 @@
 #include "text/fonts.h"
 
 #include "base/errorbox.h"
-#include "base/places.h"
+#include "base/settings.h"
 #include "gfx/framebuffer.h"
 #include "text/text.h"
 
@@ -53,7 +53,7 @@ void fontFailed(FontSetting& font, int32_t failureSize) {
 // system's font folders.
 FT_Error openFace(const char* name, FT_Face* face) {
     char configured[1024], path[1024];
-    configurationPath(name, configured, sizeof configured);
+    platformPathFrom(ConfigurationFolder, name, configured, sizeof configured);
     platformNativePath(configured, path, sizeof path);
     FT_Error error = FT_New_Face(FontLibrary, path, 0, face);
     if (error == 0 || error == FT_Err_Unknown_File_Format || std::strchr(name, '\\')) return error;

@@ -1,11 +1,11 @@
-#include "base/places.h"
+#include "app/places.h"
 
+#include "base/settings.h"
 #include "platform/i_platform.h"
 
 #include <cstring>
 
 char ConfigurationFile[1024];
-char ConfigurationFolder[1024];
 
 namespace {
 
@@ -29,9 +29,8 @@ bool folderHolding(const char* folder, const char* name, char* out, size_t size)
            platformFindFirst(path) == PathFile;
 }
 
-} // namespace
-
-void locateProgramFiles(bool desktop) {
+// The configuration file and its folder (see locateProgramFiles).
+void findConfiguration(bool desktop) {
     joinPath("", ConfigurationName, ConfigurationFile, sizeof ConfigurationFile);
     ConfigurationFolder[0] = 0;
     SharedFolder[0] = 0;
@@ -52,9 +51,15 @@ void locateProgramFiles(bool desktop) {
     }
 }
 
+} // namespace
+
+void locateProgramFiles(bool desktop) {
+    findConfiguration(desktop);
+    findProgramFile("gps2data.txt", SurveyFileName, sizeof SurveyFileName);
+}
+
 void configurationPath(const char* path, char* out, size_t size) {
-    bool stays = !path[0] || path[0] == '\\' || path[0] == '/';
-    if (!joinPath(stays ? "" : ConfigurationFolder, path, out, size) && size) out[0] = 0;
+    platformPathFrom(ConfigurationFolder, path, out, size);
 }
 
 void findProgramFile(const char* name, char* out, size_t size) {

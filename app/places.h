@@ -9,15 +9,13 @@ constexpr const char* ConfigurationName = "VantorOrbwick.cfg";
 
 // Looks for the configuration: in the current folder; for the window program on a desktop
 // (`desktop`) then in the user's configuration folder ($XDG_CONFIG_HOME/vantor-orbwick or
-// ~/.config/vantor-orbwick) and in the installed share folder. Sets the two values below.
-// Looks only; reads and writes nothing.
+// ~/.config/vantor-orbwick) and in the installed share folder. Looks only; reads and writes
+// nothing.
 void locateProgramFiles(bool desktop);
 
 // The configuration to read: ConfigurationName itself when it is in the current folder or
-// nowhere, else its path.
+// nowhere, else its path. Also sets ConfigurationFolder and SurveyFileName (base/settings.h).
 extern char ConfigurationFile[1024];
-// The folder of the configuration, ending in "/"; empty for the current folder (or none).
-extern char ConfigurationFolder[1024];
 
 // A path written in the configuration as a path to open: a relative one is taken from the
 // configuration's folder; others (an empty one too), and every path of a configuration in the
