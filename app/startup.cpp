@@ -1,5 +1,6 @@
 // Start-up and the main loop.
 #include "app/config.h"
+#include "app/features.h"
 #include "app/shell.h"
 #include "base/viewstate.h"
 #include "galaxy/handmade.h"
@@ -26,6 +27,7 @@ bool startUp() {
     completePalette();
     buildHandMadeStore();
     resetInputState();
+    resetAdvisor();
     platformStartTimer(TimerId, 20);
     tickCount = 0;
     timerTicked = 0;
