@@ -8,11 +8,14 @@
 #include "galaxy/tradeadvisor.h"
 #include "galaxy/tradepage.h"
 #include "support/galaxy_support.h"
+#include "support/query_runner.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -332,6 +335,94 @@ TEST(TradeAdvisor, ProgressCountsEveryPiece) {
     EXPECT_EQ(a.status, AdviceReady);
     EXPECT_GT(control.total.load(), 0);
     EXPECT_EQ(control.done.load(), control.total.load());
+}
+
+} // namespace
+
+// ---- vantor-query trades ------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text.substr(at, end - at));
+    return lines;
+}
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t at = 0;
+    for (size_t end; (end = line.find('\t', at)) != std::string::npos; at = end + 1)
+        fields.push_back(line.substr(at, end - at));
+    fields.push_back(line.substr(at));
+    return fields;
+}
+
+TEST(QueryTrades, BestCargoLines) {
+    QueryRun r = runQuery("trades 0x16A41717 --within 655 --top 100");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("1\t0x0AA41718\t655\t80\t138\t58\t755\tVequess\n"), std::string::npos)
+        << r.out;
+
+    // 20 lines by default, the same as the advisor's first 20, in its order.
+    r = runQuery("trades 0x02A49718 --within 2000");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 20u);
+    buildHandMadeStore();
+    TradeAdvice a;
+    adviseTrades(Sol, 2000, nullptr, &a);
+    for (size_t i = 0; i < lines.size(); i++) {
+        const CargoTrade& t = a.cargo[i];
+        char expected[128];
+        std::snprintf(expected, sizeof expected, "%d\t0x%08X\t%d\t%d\t%d\t%d\t%d\t%s", t.commodity,
+                      t.to, t.distance, t.buy, t.sell, t.profit, t.stock,
+                      starNameOf(t.to).c_str());
+        EXPECT_EQ(lines[i], expected);
+    }
+    EXPECT_EQ(runQuery("trades Sol --within 2000 --top 3").out,
+              lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
+}
+
+TEST(QueryTrades, RoundTripLines) {
+    QueryRun r = runQuery("trades 0x02A49718 --within 2000 --round --top 5");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 5u);
+    for (const std::string& line : lines) {
+        std::vector<std::string> f = fieldsOf(line);
+        ASSERT_EQ(f.size(), 8u) << line;
+        EXPECT_EQ(f[0].size(), 10u) << line;
+        EXPECT_EQ(std::stoi(f[6]), std::stoi(f[3]) + std::stoi(f[5])) << line;
+        EXPECT_EQ(f[7], starNameOf(static_cast<SystemId>(std::stoul(f[0], nullptr, 16))));
+    }
+}
+
+TEST(QueryTrades, TheVariantBeforeOrAfterTheSubcommand) {
+    QueryRun before = runQuery("--variant 0 trades 0x12A4171B --within 2000 --top 50");
+    QueryRun after = runQuery("trades 0x12A4171B --within 2000 --top 50 --variant 0");
+    QueryRun current = runQuery("trades 0x12A4171B --within 2000 --top 50");
+    EXPECT_EQ(before.status, 0);
+    EXPECT_EQ(before.out, after.out);
+    EXPECT_NE(before.out, current.out);
+}
+
+TEST(QueryTrades, ExitStatus) {
+    QueryRun r = runQuery("trades 0x06A4571C --within 2000");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "no starport\n");
+    for (const char* args : {"trades Sol --within 0", "trades Sol --within -100", "trades Sol",
+                             "trades 0xFEA49718 --within 2000", "trades Sol --within 400998",
+                             "trades Sol --within 2000 --top 0", "trades Sol --within 2000 --fast",
+                             "trades Sol --within 2000 --variant 2", "trades Nowhere --within 10"}) {
+        r = runQuery(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(r.out, "") << args;
+        EXPECT_EQ(r.err.rfind("vantor-query: ", 0), 0u) << args << ": " << r.err;
+    }
+    EXPECT_NE(runQuery("--help").out.find("trades ID --within HUNDREDTHS"), std::string::npos);
 }
 
 } // namespace
