@@ -42,6 +42,7 @@ struct Advisor {
     bool searching = false;
     SystemId searchFrom = 0;
     int32_t searchRadius = 0;
+    uint8_t searchVariant = 1;
     int32_t pageFrom = NoSystem; // the page's star; NoSystem when there was none to start from
     bool ringsHidden = false;
     int32_t chosenRadius = -1, rangeWhenChosen = -1; // from R on the page
@@ -86,8 +87,12 @@ bool alreadyShown(SystemId from, int32_t radius) {
 void startSearch(SystemId from, int32_t radius) {
     Advisor& a = advisor();
     if (alreadyShown(from, radius)) return;
+    if (a.searching && a.searchFrom == from && a.searchRadius == radius &&
+        a.searchVariant == galaxyVariant)
+        return; // that search is under way
     a.searchFrom = from;
     a.searchRadius = radius;
+    a.searchVariant = galaxyVariant;
     startBackgroundTask(&a.task, runSearch, &a);
     a.searching = true;
     // A short search is waited for, so that its page comes without a frame of progress.
@@ -172,6 +177,9 @@ const bool RoundRight[Columns] = {false, true, false, true, false, true, true};
 
 bool isCargo(LineKind k) {
     return k == CargoHead || k == CargoLine;
+}
+bool isTable(LineKind k) {
+    return isCargo(k) || k == RoundHead || k == RoundLine;
 }
 
 Cells cellsOf(const Line& line) {
@@ -273,8 +281,9 @@ struct Layout {
     Table cargo, round;
 };
 
+// About a character's width: the bitmap font that stands in for PlainFont is twice as wide.
 int32_t columnGap() {
-    int32_t gap = PlainFont.fileName[0] ? (PlainFont.size >> 6) : 16;
+    int32_t gap = PlainFont.fileName[0] ? (PlainFont.size >> 6) : 10;
     return gap < 8 ? 8 : gap;
 }
 
@@ -296,9 +305,7 @@ const Layout& layout(const std::vector<Line>& lines) {
         return cached;
     cached = Layout{a.generation, PlainFont.size, plain, true, {}, {}};
     for (const Line& line : lines) {
-        if (line.kind != CargoHead && line.kind != CargoLine && line.kind != RoundHead &&
-            line.kind != RoundLine)
-            continue;
+        if (!isTable(line.kind)) continue;
         Table& t = isCargo(line.kind) ? cached.cargo : cached.round;
         Cells c = cellsOf(line);
         for (int32_t k = 0; k < Columns; k++)
@@ -390,9 +397,7 @@ std::string pageText() {
     std::vector<Line> lines = pageLines();
     size_t cargoWidth[Columns] = {}, roundWidth[Columns] = {};
     for (const Line& line : lines) {
-        if (line.kind != CargoHead && line.kind != CargoLine && line.kind != RoundHead &&
-            line.kind != RoundLine)
-            continue;
+        if (!isTable(line.kind)) continue;
         size_t* width = isCargo(line.kind) ? cargoWidth : roundWidth;
         Cells c = cellsOf(line);
         for (int32_t k = 0; k < Columns; k++) width[k] = std::max(width[k], c.cell[k].size());
@@ -535,7 +540,6 @@ void drawAdvisorPage() {
         if (platformMilliseconds() & 0x80) prompt += "_";
         drawStatusStrip(prompt);
     } else if (a.searching) {
-        drawStatusStrip("Searching for trades: " + std::to_string(progressPercent()) +
-                        "% (Escape stops)");
+        drawStatusStrip("Searching... " + std::to_string(progressPercent()) + "% - Escape stops");
     }
 }

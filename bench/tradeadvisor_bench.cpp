@@ -80,12 +80,12 @@ void coreStarports(benchmark::State& state) {
     StarRecord list[64];
     for (int32_t y = 4132 - 8; y <= 4132 + 8; y++)
         for (int32_t x = 3864 - 8; x <= 3864 + 8; x++) {
-            int32_t n = generateSectorStars(list, static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+            int32_t n =
+                generateSectorStars(list, static_cast<uint32_t>(x), static_cast<uint32_t>(y));
             for (int32_t i = 0; i < n; i++) {
                 SystemId id = makeSystemId(static_cast<uint32_t>(x), static_cast<uint32_t>(y),
                                            static_cast<uint32_t>(i));
-                if (tradeCentreAt(id, &b) &&
-                    tradeDistance(a.x, a.y, a.z, b.x, b.y, b.z) <= 6000)
+                if (tradeCentreAt(id, &b) && tradeDistance(a.x, a.y, a.z, b.x, b.y, b.z) <= 6000)
                     stars.ids.push_back(id);
             }
         }

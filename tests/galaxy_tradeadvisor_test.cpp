@@ -378,8 +378,7 @@ TEST(QueryTrades, BestCargoLines) {
         const CargoTrade& t = a.cargo[i];
         char expected[128];
         std::snprintf(expected, sizeof expected, "%d\t0x%08X\t%d\t%d\t%d\t%d\t%d\t%s", t.commodity,
-                      t.to, t.distance, t.buy, t.sell, t.profit, t.stock,
-                      starNameOf(t.to).c_str());
+                      t.to, t.distance, t.buy, t.sell, t.profit, t.stock, starNameOf(t.to).c_str());
         EXPECT_EQ(lines[i], expected);
     }
     EXPECT_EQ(runQuery("trades Sol --within 2000 --top 3").out,
@@ -413,10 +412,11 @@ TEST(QueryTrades, ExitStatus) {
     QueryRun r = runQuery("trades 0x06A4571C --within 2000");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "no starport\n");
-    for (const char* args : {"trades Sol --within 0", "trades Sol --within -100", "trades Sol",
-                             "trades 0xFEA49718 --within 2000", "trades Sol --within 400998",
-                             "trades Sol --within 2000 --top 0", "trades Sol --within 2000 --fast",
-                             "trades Sol --within 2000 --variant 2", "trades Nowhere --within 10"}) {
+    for (const char* args :
+         {"trades Sol --within 0", "trades Sol --within -100", "trades Sol",
+          "trades 0xFEA49718 --within 2000", "trades Sol --within 400998",
+          "trades Sol --within 2000 --top 0", "trades Sol --within 2000 --fast",
+          "trades Sol --within 2000 --variant 2", "trades Nowhere --within 10"}) {
         r = runQuery(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out, "") << args;
