@@ -22,7 +22,10 @@
 
 // ---- Pages ------------------------------------------------------------------------------------
 
+int32_t tradePageStar = NoSystem;
+
 void showTradePage(SystemId id) {
+    tradePageStar = static_cast<int32_t>(id);
     TradeCentre centre = {View.tradeCentre, View.tradeCentrePos[0], View.tradeCentrePos[1],
                           View.tradeCentrePos[2]};
     tradeScreenText(id, centre, View.page);
@@ -198,6 +201,8 @@ void keyDown(int32_t key) {
         if (isTextPage(screen)) View.pageScrollY = 0;
         break;
     case KeyEscape:
+        // On the advisor's page the first Escape stops its search.
+        if (screen == TradeAdvisor && stopAdvisorSearch()) break;
         if (screen == StarMap) {
             platformStopTimer(TimerId);
             platformDestroyWindow();
@@ -239,6 +244,10 @@ void keyCommand(int32_t key) {
     }
     bool ctrl = platformKeyHeld(KeyControl);
     if (isFeatureKey(key)) View.showFeatureBar = 1; // the features' buttons, once one is asked for
+    if (screen == TradeAdvisor && advisorPageKey(key)) {
+        composeFrame();
+        return;
+    }
     switch (key) {
     case KeySpace:
         setCursor(CursorArrow);

@@ -1,6 +1,7 @@
 // The status-line entry and the animated flight of the view.
 #include "app/entry.h"
 
+#include "app/features.h"
 #include "app/shell.h"
 #include "base/viewstate.h"
 #include "galaxy/sector.h"
@@ -80,6 +81,7 @@ void accept() {
     Entry.active = 0;
     switch (Entry.kind) {
     case EntryRange: View.hyperspaceRange = readRange(Entry.text); break;
+    case EntryAdvisorRadius: advisorRadiusEntered(readRange(Entry.text)); break;
     case EntryNewSector: goToSector(Entry.text); break;
     case EntryFind:
         if (Entry.length == 0) break;

@@ -4,7 +4,13 @@
 
 #include <cstdint>
 
-enum EntryKind : int32_t { EntryFind = 0, EntryNewSector = 1, EntryRange = 2 };
+// EntryAdvisorRadius: the trade advisor's radius, typed as a range.
+enum EntryKind : int32_t {
+    EntryFind = 0,
+    EntryNewSector = 1,
+    EntryRange = 2,
+    EntryAdvisorRadius = 3
+};
 
 struct EntryLine {
     uint8_t active;

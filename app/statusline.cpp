@@ -1,6 +1,7 @@
 // The star map screen: the map, then its status line — the entry prompt, the flight's message,
 // or the centred star's information in a tinted box.
 #include "app/entry.h"
+#include "app/features.h"
 #include "app/pages.h"
 #include "app/starmap.h"
 #include "base/pagetext.h"
@@ -41,9 +42,10 @@ void appendDistance(PageText& text, int32_t d) {
 } // namespace
 
 void entryPromptText(PageText& line) {
-    const char* prompt = Entry.kind == EntryRange       ? "Enter current hyperspace range: "
-                         : Entry.kind == EntryNewSector ? "New Sector: "
-                                                        : "Find: ";
+    const char* prompt = Entry.kind == EntryRange           ? "Enter current hyperspace range: "
+                         : Entry.kind == EntryNewSector     ? "New Sector: "
+                         : Entry.kind == EntryAdvisorRadius ? "Enter trade advisor radius: "
+                                                            : "Find: ";
     clearPage(line);
     appendFormat(line, "Sector: %d,%d\r%s%s", relativeX(), relativeY(), prompt, Entry.text);
     appendCursor(line);
@@ -115,6 +117,7 @@ void drawInformationBox(const char* text) {
 
 void drawStarMapScreen() {
     int32_t v = drawStarMap();
+    drawAdvisorOnMap();
     int32_t h = Frame.height, ts = TextFont.size;
     static PageText line;
     if (Entry.active) {

@@ -2,6 +2,7 @@
 // one place where the shell's state changes. Keys are in commands.cpp, the mouse in mouse.cpp.
 
 #include "app/entry.h"
+#include "app/features.h"
 #include "app/input.h"
 #include "app/screens.h"
 #include "app/shell.h"
@@ -12,9 +13,10 @@
 
 namespace {
 
-// The software tick, every 10 ms while the program is active: settling, the toolbar's slide, the
-// flight and held arrows.
+// The software tick, every 10 ms while the program is active: a trade search's progress,
+// settling, the toolbar's slide, the flight and held arrows.
 void tick() {
+    if (advisorTick()) platformRequestRepaint();
     bool changed = false;
     if (View.settleCount > 0) {
         View.settleCount--;
