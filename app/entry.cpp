@@ -1,7 +1,9 @@
 // The status-line entry and the animated flight of the view.
 #include "app/entry.h"
 
+#include "app/history.h"
 #include "app/shell.h"
+#include "app/suggestions.h"
 #include "base/viewstate.h"
 #include "galaxy/sector.h"
 #include "platform/i_platform.h"
@@ -61,8 +63,10 @@ void goToSector(const char* s) {
     while (*p == '-' || std::isdigit(static_cast<unsigned char>(*p))) p++;
     while (*p && *p != '-' && !std::isdigit(static_cast<unsigned char>(*p))) p++;
     if (!*p) return;
-    View.sectorX = sectorNumber(s) + HomeSectorX;
-    View.sectorY = sectorNumber(p) + HomeSectorY;
+    int32_t x = sectorNumber(s) + HomeSectorX, y = sectorNumber(p) + HomeSectorY;
+    rememberPlace(x, y, 0, 0, nullptr);
+    View.sectorX = x;
+    View.sectorY = y;
     View.offsetX = 0;
     View.offsetY = 0;
 }
@@ -90,6 +94,7 @@ void accept() {
                              platformKeyHeld(KeyControl) ? 1 : 0);
         break;
     }
+    updateSuggestions();
     composeFrame();
 }
 
@@ -156,6 +161,7 @@ void entryCharacter(int32_t c) {
         Entry.text[Entry.length] = 0;
         break;
     }
+    updateSuggestions();
     composeFrame();
 }
 
