@@ -188,5 +188,7 @@ void resetInputState() {
     clearHover();
     Entry = EntryLine{};
     Flight = FlyTo{};
+    updateSuggestions(); // none while no entry is open
+    clearHistory();
     orbitViewShowsGenerated = false;
 }

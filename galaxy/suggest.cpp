@@ -2,9 +2,9 @@
 #include "galaxy/suggest.h"
 
 #include "galaxy/content.h"
-#include "galaxy/sectorcache.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -39,12 +39,13 @@ void emit(Listing* l, uint32_t x, uint32_t y, uint32_t index, const StarRecord& 
     l->made++;
 }
 
-// A generated star's record, from the cache: only the few stars that are listed need one.
+// A generated star's record. Only the few stars that are listed need one, and generating their
+// sector costs about what a look-up in the sector cache does, without filling the cache with
+// sectors no view asked for.
 StarRecord generatedStar(uint32_t x, uint32_t y, uint32_t index) {
-    SectorHandle sector = cachedSector(x, y);
-    for (int32_t i = 0; i < sector->count; i++)
-        if (sector->byDepth[i].index == index) return sector->byDepth[i];
-    return StarRecord{};
+    StarRecord stars[64];
+    int32_t count = generateSectorStars(stars, x, y);
+    return static_cast<int32_t>(index) < count ? stars[index] : StarRecord{};
 }
 
 void listEarly(Listing* l, uint32_t x, uint32_t y, uint32_t index, const StarRecord& star,
@@ -74,24 +75,94 @@ bool listedEarly(const Listing& l, SystemId id) {
     return false;
 }
 
-// One sector of the generated part, the stars Find names there in index order. True to stop.
-bool listSector(uint32_t x, uint32_t y, void* context) {
-    auto* l = static_cast<Listing*>(context);
-    if (stopRequested(l->control)) return true;
-    int32_t count = sectorStarCount(x, y, 0); // special sectors (negative) are passed over
-    char name[20];
-    for (int32_t k = 0; k < count; k++) {
-        uint32_t index = static_cast<uint32_t>(k);
-        starName(x, y, index, name);
-        if (!nameStartsWith(name, l->text) || listedEarly(*l, makeSystemId(x, y, index))) continue;
-        emit(l, x, y, index, generatedStar(x, y, index), name);
-        if (full(*l)) return true;
-    }
+// ---- The generated part, on all cores -----------------------------------------------------------
+
+// Find's sectors as offsets from the start, in its order: the walk from sector (0, 0), whose
+// coordinates wrap to the offsets' 32-bit patterns.
+struct SectorOffset {
+    int8_t dx, dy;
+};
+
+bool noteOffset(uint32_t x, uint32_t y, void* context) {
+    auto* order = static_cast<std::vector<SectorOffset>*>(context);
+    order->push_back({static_cast<int8_t>(static_cast<int32_t>(x)),
+                      static_cast<int8_t>(static_cast<int32_t>(y))});
     return false;
 }
 
+const std::vector<SectorOffset>& findOrder() {
+    static const std::vector<SectorOffset> order = [] {
+        std::vector<SectorOffset> o;
+        walkFindSectors(0, 0, noteOffset, &o);
+        return o;
+    }();
+    return order;
+}
+
+struct Match {
+    uint32_t x, y, index;
+    char name[20];
+};
+
+// A run of sectors in Find's order, cut into pieces that the pool's threads take; each piece
+// keeps its matches, which are then taken in order.
+constexpr int32_t PieceSectors = 32;
+
+struct Batch {
+    const Listing* listing;
+    int32_t fromX, fromY;
+    int32_t first, end; // indices into findOrder()
+    int32_t wanted;     // no piece needs to keep more matches than this
+    std::vector<std::vector<Match>> pieces;
+};
+
+void scanPiece(int32_t piece, void* context) {
+    auto* b = static_cast<Batch*>(context);
+    const std::vector<SectorOffset>& order = findOrder();
+    std::vector<Match>& found = b->pieces[static_cast<size_t>(piece)];
+    int32_t first = b->first + piece * PieceSectors;
+    int32_t end = first + PieceSectors < b->end ? first + PieceSectors : b->end;
+    Match m;
+    for (int32_t i = first; i < end && !stopRequested(b->listing->control); i++) {
+        m.x = static_cast<uint32_t>(b->fromX) + static_cast<uint32_t>(order[i].dx);
+        m.y = static_cast<uint32_t>(b->fromY) + static_cast<uint32_t>(order[i].dy);
+        int32_t count = sectorStarCount(m.x, m.y, 0); // special sectors (negative) are passed over
+        for (int32_t k = 0; k < count; k++) {
+            m.index = static_cast<uint32_t>(k);
+            starName(m.x, m.y, m.index, m.name);
+            if (!nameStartsWith(m.name, b->listing->text) ||
+                listedEarly(*b->listing, makeSystemId(m.x, m.y, m.index)))
+                continue;
+            found.push_back(m);
+            if (static_cast<int32_t>(found.size()) >= b->wanted) return;
+        }
+    }
+}
+
+// The sectors go in batches that grow from the nearest ones outwards, so that the names near
+// the start show soon and a search that has enough stops early.
 void listGenerated(Listing* l, int32_t fromX, int32_t fromY) {
-    if (!full(*l)) walkFindSectors(fromX, fromY, listSector, l);
+    const int32_t total = static_cast<int32_t>(findOrder().size());
+    int32_t batchSectors = 128;
+    Batch b;
+    b.listing = l;
+    b.fromX = fromX;
+    b.fromY = fromY;
+    for (b.first = 0; b.first < total && !full(*l); b.first = b.end) {
+        if (stopRequested(l->control)) return;
+        b.end = b.first + batchSectors < total ? b.first + batchSectors : total;
+        b.wanted = l->max - l->made;
+        int32_t pieces = (b.end - b.first + PieceSectors - 1) / PieceSectors;
+        b.pieces.assign(static_cast<size_t>(pieces), std::vector<Match>());
+        parallelFor(pieces, scanPiece, &b);
+        if (stopRequested(l->control)) return; // the pieces may have stopped short
+        for (const std::vector<Match>& found : b.pieces)
+            for (const Match& m : found) {
+                if (full(*l)) return;
+                emit(l, m.x, m.y, m.index, generatedStar(m.x, m.y, m.index), m.name);
+            }
+        if (batchSectors < 2048) batchSectors *= 2;
+    }
 }
 
 Listing makeListing(const char* text, int32_t max,

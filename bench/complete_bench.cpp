@@ -1,0 +1,69 @@
+// Name suggestions while the player types into the Find entry: how soon the first suggestions
+// stand (the hand-made names, before any search), and how soon the whole list does (the
+// background search through Find's 129 x 129 sectors, which a miss walks to its end). Timed in
+// real time, since the list fills on a thread of its own. The aim: the first within 1 ms, the
+// whole list within 16 ms.
+#include "galaxy/suggest.h"
+
+#include <benchmark/benchmark.h>
+
+#include <thread>
+
+namespace {
+
+// Until the search behind the list has finished.
+void waitForList(SuggestionSearch* search) {
+    while (suggestionSearchRunning(search)) std::this_thread::yield();
+}
+
+// Starting the search for a keystroke: the hand-made names are in the list when it returns.
+void firstSuggestions(benchmark::State& state, const char* text, int32_t x, int32_t y) {
+    SuggestionSearch search;
+    for (auto _ : state) {
+        startSuggestionSearch(&search, text, x, y);
+        benchmark::DoNotOptimize(suggestionsReady(&search));
+        state.PauseTiming();
+        if (suggestionsReady(&search) == 0) state.SkipWithError("no first suggestions");
+        clearSuggestionSearch(&search);
+        state.ResumeTiming();
+    }
+}
+
+// From the keystroke until the list is complete.
+void wholeList(benchmark::State& state, const char* text, int32_t x, int32_t y) {
+    SuggestionSearch search;
+    for (auto _ : state) {
+        startSuggestionSearch(&search, text, x, y);
+        waitForList(&search);
+    }
+    state.counters["suggestions"] = suggestionsReady(&search);
+}
+
+// From the keystroke to the whole list: "Gr" gives two hand-made names at once, then six
+// generated ones of the nearest sectors; "Gregreac" one generated star near home, and the search
+// goes on through every sector, as a miss does.
+struct ListCase {
+    const char* name;
+    const char* text;
+    int32_t x, y;
+};
+const ListCase ListCases[] = {
+    {"Complete/Prefix/home/full", "Gr", 5912, 5412},
+    {"Complete/Rare/home/full", "Gregreac", 5912, 5412},
+    {"Complete/Miss/home/full", "Qqq", 5912, 5412},
+    {"Complete/Miss/core/full", "Qqq", 4096, 4096},
+};
+
+void registerAll() {
+    benchmark::RegisterBenchmark("Complete/Prefix/home/first", firstSuggestions, "Gr", 5912, 5412)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    for (const ListCase& c : ListCases)
+        benchmark::RegisterBenchmark(c.name, wholeList, c.text, c.x, c.y)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+}
+
+const bool Registered = (registerAll(), true);
+
+} // namespace
