@@ -53,7 +53,7 @@ void leftButtonUp(int32_t x, int32_t y) {
     if (View.screen == OrbitView && (code & 0xF000) == 0xF000) {
         orbitFocus = code & 127;
         platformRequestRepaint();
-    } else if (View.screen == StarMap && clickSuggestion(code)) {
+    } else if (View.screen == StarMap && clickSuggestion(code, x, y)) {
         platformRequestRepaint();
     } else if (View.screen == StarMap && static_cast<uint32_t>(code) >= 128) {
         if (code == -2) {

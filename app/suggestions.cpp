@@ -20,7 +20,9 @@ struct SuggestionState {
     SuggestionSearch search;
     int32_t fromX = 0, fromY = 0; // the sector the search started from
     int32_t picked = -1;
-    int32_t drawn = 0; // rows the last frame showed
+    int32_t seen = 0;  // suggestions the last frame had
+    int32_t drawn = 0; // rows it showed (fewer in a window too low for them all)
+    int32_t top = 0, width = 0, rowHeight = 0; // where they stood
 };
 SuggestionState List;
 
@@ -100,7 +102,7 @@ void updateSuggestions() {
     if (!findEntryOpen() || !suggestionTextAccepted(Entry.text)) {
         if (List.search.text[0]) clearSuggestionSearch(&List.search);
         List.picked = -1;
-        List.drawn = 0;
+        List.seen = List.drawn = 0;
         return;
     }
     if (std::strcmp(List.search.text, Entry.text) == 0 && List.fromX == View.sectorX &&
@@ -114,7 +116,7 @@ void updateSuggestions() {
 
 bool suggestionsArrived() {
     updateSuggestions();
-    return shownCount() != List.drawn;
+    return shownCount() != List.seen;
 }
 
 bool suggestionKey(int32_t key) {
@@ -143,16 +145,22 @@ bool suggestionCharacter(int32_t c) {
     return false;
 }
 
-bool clickSuggestion(int32_t code) {
+bool clickSuggestion(int32_t code, int32_t x, int32_t y) {
+    if (code > 0 && code < 128) return false; // the toolbar's buttons lie on top
     int32_t row = code - SuggestionHotspot;
-    if (row < 0 || row >= shownCount()) return false;
+    // The rows lie over the map, so they win over the star names under them.
+    if ((row < 0 || row >= List.drawn) && x >= 0 && x < List.width && y >= List.top &&
+        List.rowHeight > 0)
+        row = (y - List.top - 2) / List.rowHeight;
+    if (y < List.top + 2 || row < 0 || row >= List.drawn || row >= shownCount()) return false;
     flyToSuggestion(row);
     return true;
 }
 
 void drawSuggestions() {
     int32_t count = shownCount();
-    List.drawn = count;
+    List.seen = count;
+    List.drawn = 0;
     if (count == 0) return;
     if (List.picked >= count) List.picked = -1;
     int32_t ts = TextFont.size, h = Frame.height;
@@ -161,6 +169,7 @@ void drawSuggestions() {
     int32_t bottom = h - (3 * ts) / 2 - ts - 2;
     while (count > 0 && bottom - count * rowHeight - 4 < 0) count--;
     if (count == 0) return;
+    List.drawn = count;
 
     Row rows[MaxSuggestionsShown];
     int32_t nameWidth = 0, sectorWidth = 0, distanceWidth = 0;
@@ -176,6 +185,9 @@ void drawSuggestions() {
     int32_t width = distanceRight + 6;
     int32_t height = count * rowHeight + 4;
     int32_t top = bottom - height;
+    List.top = top;
+    List.width = width;
+    List.rowHeight = rowHeight;
 
     fillRect(0, top, width, height, 0);
     drawRect(0, top, width, height, 184);

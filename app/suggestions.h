@@ -22,8 +22,9 @@ bool suggestionsArrived();
 bool suggestionKey(int32_t key);
 // Tab, and Enter while a suggestion is picked. True when the character was taken.
 bool suggestionCharacter(int32_t character);
-// A click on one of the list's rows flies there (Ctrl held: jumps). True when the code was one.
-bool clickSuggestion(int32_t code);
+// A click on one of the list's rows flies there (Ctrl held: jumps); the rows win over the star
+// names under them, not over the toolbar. True when the click was on a row.
+bool clickSuggestion(int32_t code, int32_t x, int32_t y);
 
 // Draws the list above the entry's prompt, with a hotspot per row.
 void drawSuggestions();

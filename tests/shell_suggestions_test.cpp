@@ -168,7 +168,26 @@ TEST_F(SuggestionTest, TabCompletesWhatTheShownNamesShare) {
 }
 
 TEST_F(SuggestionTest, AClickOnASuggestionFliesThere) {
-    run("key f\ntext alpha ");
+    // The rows win over the star names on the map under the list.
+    run("key f\ntext al");
+    int32_t underX = -1, underY = -1, underRow = -1;
+    for (int32_t i = 0; i < 8 && underRow < 0; i++) {
+        const Hotspot* row = rowHotspot(i);
+        ASSERT_NE(row, nullptr) << i;
+        for (int32_t x = row->left; x < row->right && underRow < 0; x++)
+            if (static_cast<uint32_t>(hitTest(x, row->top + 3)) >= 128 &&
+                hitTest(x, row->top + 3) != SuggestionHotspot + i)
+                underX = x, underY = row->top + 3, underRow = i;
+    }
+    ASSERT_GE(underRow, 0) << "no star name under the list to test with";
+    Suggestion under = suggestion(underRow);
+    run("click " + std::to_string(underX) + " " + std::to_string(underY));
+    EXPECT_EQ(View.screen, StarMap);
+    ASSERT_TRUE(Flight.active);
+    EXPECT_STREQ(Entry.text, under.star.name);
+    EXPECT_EQ(Flight.targetOffsetX, under.star.offsetX);
+
+    run("tick 400\nkey f\ntext alpha ");
     const Hotspot* row = rowHotspot(3);
     ASSERT_NE(row, nullptr);
     Suggestion fourth = suggestion(3);
