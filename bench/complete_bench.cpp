@@ -1,20 +1,13 @@
 // Name suggestions while the player types into the Find entry: how soon the first suggestions
 // stand (the hand-made names, before any search), and how soon the whole list does (the
-// background search through Find's 129 x 129 sectors, which a miss walks to its end). Timed in
-// real time, since the list fills on a thread of its own. The aim: the first within 1 ms, the
-// whole list within 16 ms.
+// search through Find's 129 x 129 sectors, which a miss walks to its end, on all cores). Timed
+// in real time; the processor time of the whole list is that of all the process's threads. The
+// aim: the first within 1 ms, the whole list within 16 ms.
 #include "galaxy/suggest.h"
 
 #include <benchmark/benchmark.h>
 
-#include <thread>
-
 namespace {
-
-// Until the search behind the list has finished.
-void waitForList(SuggestionSearch* search) {
-    while (suggestionSearchRunning(search)) std::this_thread::yield();
-}
 
 // Starting the search for a keystroke: the hand-made names are in the list when it returns.
 void firstSuggestions(benchmark::State& state, const char* text, int32_t x, int32_t y) {
@@ -29,14 +22,19 @@ void firstSuggestions(benchmark::State& state, const char* text, int32_t x, int3
     }
 }
 
-// From the keystroke until the list is complete.
+void count(const Suggestion&, void* context) {
+    ++*static_cast<int32_t*>(context);
+}
+
+// The whole list: the work of the background search, here on the calling thread (which takes
+// part in the pool's pieces as the search's own thread does).
 void wholeList(benchmark::State& state, const char* text, int32_t x, int32_t y) {
-    SuggestionSearch search;
+    int32_t found = 0;
     for (auto _ : state) {
-        startSuggestionSearch(&search, text, x, y);
-        waitForList(&search);
+        found = 0;
+        listSuggestions(text, x, y, MaxSuggestionsShown, count, &found);
     }
-    state.counters["suggestions"] = suggestionsReady(&search);
+    state.counters["suggestions"] = found;
 }
 
 // From the keystroke to the whole list: "Gr" gives two hand-made names at once, then six
@@ -61,6 +59,7 @@ void registerAll() {
     for (const ListCase& c : ListCases)
         benchmark::RegisterBenchmark(c.name, wholeList, c.text, c.x, c.y)
             ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime() // the pool's threads too
             ->UseRealTime();
 }
 
