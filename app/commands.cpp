@@ -3,6 +3,7 @@
 #include "app/entry.h"
 #include "app/featurebar.h"
 #include "app/features.h"
+#include "app/history.h"
 #include "app/input.h"
 #include "app/savegames.h"
 #include "app/screens.h"
@@ -82,6 +83,10 @@ const StartPosition StartPositions[3] = {
 };
 
 void useStartPosition(const StartPosition& p) {
+    SystemId star = makeSystemId(p.sectorX, p.sectorY, p.starIndex);
+    char name[20];
+    starNameById(star, name);
+    rememberPlace(p.sectorX, p.sectorY, p.offsetX, p.offsetY, name);
     View.screen = StarMap;
     View.mapDistance = 300;
     View.sectorX = p.sectorX;
@@ -97,6 +102,9 @@ void useStartPosition(const StartPosition& p) {
 
 // The view that start-up sets, for any key on the title screen.
 void useInitialView() {
+    char name[20];
+    starNameById(makeSystemId(HomeSectorX, HomeSectorY, 0), name);
+    rememberPlace(HomeSectorX, HomeSectorY, 0, -32, name);
     View.screen = StarMap;
     View.sectorX = HomeSectorX;
     View.sectorY = HomeSectorY;
@@ -115,6 +123,7 @@ void useInitialView() {
 void centreOnTradeCentre() {
     if (View.tradeCentre == NoSystem) return;
     SystemId id = static_cast<SystemId>(View.tradeCentre);
+    rememberStar(id);
     View.sectorX = static_cast<int32_t>(systemSectorX(id));
     View.sectorY = static_cast<int32_t>(systemSectorY(id));
     loadCurrentSectorList(systemSectorX(id), systemSectorY(id));
@@ -174,10 +183,22 @@ void keyDown(int32_t key) {
         }
         break;
     case KeyLeft:
-        if (screen == StarMap || screen == GalaxyOverview) Input.held.left = 1;
+        if (screen == StarMap && platformKeyHeld(KeyAlt))
+            goBack(); // and the map does not scroll
+        else if (screen == StarMap || screen == GalaxyOverview)
+            Input.held.left = 1;
         break;
     case KeyRight:
-        if (screen == StarMap || screen == GalaxyOverview) Input.held.right = 1;
+        if (screen == StarMap && platformKeyHeld(KeyAlt))
+            goForward();
+        else if (screen == StarMap || screen == GalaxyOverview)
+            Input.held.right = 1;
+        break;
+    case KeyBracketLeft:
+        if (screen == StarMap) goBack();
+        break;
+    case KeyBracketRight:
+        if (screen == StarMap) goForward();
         break;
     case KeyUp:
         if (isTextPage(screen))

@@ -2,7 +2,9 @@
 #include "app/entry.h"
 
 #include "app/features.h"
+#include "app/history.h"
 #include "app/shell.h"
+#include "app/suggestions.h"
 #include "base/viewstate.h"
 #include "galaxy/sector.h"
 #include "platform/i_platform.h"
@@ -62,8 +64,10 @@ void goToSector(const char* s) {
     while (*p == '-' || std::isdigit(static_cast<unsigned char>(*p))) p++;
     while (*p && *p != '-' && !std::isdigit(static_cast<unsigned char>(*p))) p++;
     if (!*p) return;
-    View.sectorX = sectorNumber(s) + HomeSectorX;
-    View.sectorY = sectorNumber(p) + HomeSectorY;
+    int32_t x = sectorNumber(s) + HomeSectorX, y = sectorNumber(p) + HomeSectorY;
+    rememberPlace(x, y, 0, 0, nullptr);
+    View.sectorX = x;
+    View.sectorY = y;
     View.offsetX = 0;
     View.offsetY = 0;
 }
@@ -92,6 +96,7 @@ void accept() {
                              platformKeyHeld(KeyControl) ? 1 : 0);
         break;
     }
+    updateSuggestions();
     composeFrame();
 }
 
@@ -158,6 +163,7 @@ void entryCharacter(int32_t c) {
         Entry.text[Entry.length] = 0;
         break;
     }
+    updateSuggestions();
     composeFrame();
 }
 

@@ -2,8 +2,10 @@
 // or the centred star's information in a tinted box.
 #include "app/entry.h"
 #include "app/features.h"
+#include "app/history.h"
 #include "app/pages.h"
 #include "app/starmap.h"
+#include "app/suggestions.h"
 #include "base/pagetext.h"
 #include "base/viewstate.h"
 #include "galaxy/economy.h"
@@ -124,6 +126,7 @@ void drawStarMapScreen() {
         fillRect(0, Frame.height - 20, Frame.width, 20, 0);
         entryPromptText(line);
         drawPrompt(line);
+        drawSuggestions();
         return;
     }
     SystemId centred = 0;
@@ -131,6 +134,13 @@ void drawStarMapScreen() {
     if (Flight.active) {
         View.centredStar = v >= 0 ? static_cast<int32_t>(centred) : NoSystem;
         flightMessageText(line);
+        drawPrompt(line);
+        return;
+    }
+    if (const char* notice = historyNotice()) {
+        View.centredStar = v >= 0 ? static_cast<int32_t>(centred) : NoSystem;
+        clearPage(line);
+        appendFormat(line, "Sector: %d,%d\r%s", relativeX(), relativeY(), notice);
         drawPrompt(line);
         return;
     }

@@ -3,9 +3,11 @@
 
 #include "app/entry.h"
 #include "app/features.h"
+#include "app/history.h"
 #include "app/input.h"
 #include "app/screens.h"
 #include "app/shell.h"
+#include "app/suggestions.h"
 #include "base/viewstate.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
@@ -22,6 +24,7 @@ void tick() {
         View.settleCount--;
         changed = true;
     }
+    if (suggestionsArrived()) platformRequestRepaint(); // the list fills as its search goes on
     if (View.screen == StartMenu || Entry.active || Input.dragging || changed) {
         platformRequestRepaint();
         return;
@@ -122,8 +125,10 @@ int32_t windowProcedure(const WindowMessage& m) {
         return 0;
     case MsgTick: tick(); return 0;
     case MsgKeyDown:
+        clearHistoryNotice(); // a step back or forward is told until the next action
         if (Entry.active) {
             if (Flight.active) stopFlyTo();
+            suggestionKey(m.code);
             return 0;
         }
         keyDown(m.code);
@@ -132,12 +137,16 @@ int32_t windowProcedure(const WindowMessage& m) {
         if (!Entry.active) keyCommand(m.code);
         return 0;
     case MsgChar:
-        if (Entry.active) entryCharacter(m.code);
+        if (Entry.active && !suggestionCharacter(m.code)) entryCharacter(m.code);
         return 0;
     case MsgLeftDown: setCursor(hitTest(m.x, m.y) ? CursorHand : CursorArrow); return 0;
-    case MsgLeftUp: leftButtonUp(m.x, m.y); return 0;
+    case MsgLeftUp:
+        clearHistoryNotice();
+        leftButtonUp(m.x, m.y);
+        return 0;
     case MsgRightDown:
         if (!isDraggableScreen(View.screen)) return 0;
+        clearHistoryNotice();
         clearHeldArrows();
         rememberMouse(m.x, m.y);
         Input.dragging = 1;
@@ -157,7 +166,10 @@ int32_t windowProcedure(const WindowMessage& m) {
         platformRequestRepaint();
         return 0;
     case MsgMouseMove: mouseMove(m.x, m.y); return 0;
-    case MsgWheel: wheel(m.code); return 0;
+    case MsgWheel:
+        clearHistoryNotice();
+        wheel(m.code);
+        return 0;
     case MsgDropFiles: dropFiles(); return 0;
     default: return 0;
     }
@@ -178,5 +190,7 @@ void resetInputState() {
     clearHover();
     Entry = EntryLine{};
     Flight = FlyTo{};
+    updateSuggestions(); // none while no entry is open
+    clearHistory();
     orbitViewShowsGenerated = false;
 }
