@@ -20,8 +20,11 @@
 #include "galaxy/tradepage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -48,11 +51,18 @@ int32_t sectorOf(int32_t coordinate) {
 // axis differences, halved until each axis fits 15 bits (k = 14 when none needs halving). For
 // the short jumps a route is made of nothing is halved, so a jump is within the range exactly
 // when s is below a square worked out once.
+struct SectorOffset {
+    int32_t dx, dy;
+};
+
 struct JumpRule {
     int32_t range;
     uint64_t below;  // an unhalved jump is within range when its s is below this
     int64_t reach;   // every jump within range is shorter than this, in doubled 1/128 sectors
     int32_t sectors; // so the stars in range of a star lie at most this many sectors away
+    // Exactly: the sectors, relative to a star's own, that can hold stars in its range (the
+    // corners of the square drop out). Empty for ranges so long that the square is taken whole.
+    std::vector<SectorOffset> around;
 };
 
 JumpRule jumpRule(int32_t range) {
@@ -64,6 +74,14 @@ JumpRule jumpRule(int32_t range) {
     // less than 3 halvings' worth of 64 units each.
     r.reach = range < 100000 ? most + 1 : most + 1 + 512;
     r.sectors = static_cast<int32_t>(std::min<int64_t>(((r.reach - 1) / 2 + 127) / 128, 8192));
+    if (r.sectors <= 64) {
+        // Stars of sectors d apart lie at least 128 |d| - 127 apart on that axis.
+        auto gap = [](int32_t d) { return std::max<int64_t>(0, 128 * std::abs(d) - 127); };
+        for (int32_t dy = -r.sectors; dy <= r.sectors; dy++)
+            for (int32_t dx = -r.sectors; dx <= r.sectors; dx++)
+                if (4 * (gap(dx) * gap(dx) + gap(dy) * gap(dy)) < r.reach * r.reach)
+                    r.around.push_back(SectorOffset{dx, dy});
+    }
     return r;
 }
 
@@ -144,10 +162,9 @@ struct StarState {
 
 struct SectorState {
     uint32_t x, y;
-    std::vector<StarState> stars;       // by index
-    int32_t open[2];                    // stars each side has neither reached nor left out
-    int32_t frontBegin[2], frontEnd[2]; // its stars in each side's front list
-    int32_t newest[2];                  // the last layer each side reached here, -1 for none
+    std::vector<StarState> stars; // by index
+    int32_t open[2];              // stars each side has neither reached nor left out
+    int32_t newest[2];            // the last layer each side reached here, -1 for none
 };
 
 size_t costOf(const SectorState& s) {
@@ -160,11 +177,19 @@ struct FrontStar {
     SystemId id;
 };
 
+typedef std::pair<int32_t, int32_t> FrontRange; // a stretch of the front list
+
+struct FrontSector {
+    int32_t x, y;
+    FrontRange stars;
+    int32_t left, right, bottom, top; // the box around its front stars' places
+};
+
 struct Side {
     StarPlace target;             // the other end: what the bound measures to
     int32_t layer;                // the last complete layer
     std::vector<FrontStar> front; // its stars, sector by sector
-    std::vector<SectorState*> frontSectors;
+    std::vector<FrontSector> frontSectors;
     bool exhausted;
 };
 
@@ -172,9 +197,9 @@ struct Search {
     JumpRule rule;
     SectorBox area;
     int32_t bound;
-    bool keepAll;
+    bool keepAll; // every reached star is kept, so that the route can be followed back
     bool reportProgress;
-    size_t limit, bytes;
+    size_t limit, bytes, peak, releaseAt;
     TaskControl* control;
     std::unordered_map<uint32_t, std::unique_ptr<SectorState>> sectors;
     Side sides[2];
@@ -199,7 +224,6 @@ void fillSectorState(SectorState* s, uint32_t x, uint32_t y) {
     }
     for (int d = 0; d < 2; d++) {
         s->open[d] = h->count;
-        s->frontBegin[d] = s->frontEnd[d] = 0;
         s->newest[d] = -1;
     }
 }
@@ -216,129 +240,168 @@ void makeOne(int32_t i, void* context) {
     fillSectorState(m.made[static_cast<size_t>(i)].get(), key & 0x1FFF, key >> 13);
 }
 
-// Makes the state of every sector of the list the search lacks, on all cores.
-void makeSectors(Search& s, const std::vector<uint32_t>& keys) {
+// The state of every sector of the list, made on all cores where the search lacks it.
+std::vector<SectorState*> sectorStates(Search& s, const std::vector<uint32_t>& keys) {
+    std::vector<SectorState*> states(keys.size());
+    std::vector<size_t> missing;
     Making m;
-    for (uint32_t key : keys)
-        if (!s.sectors.count(key)) m.keys.push_back(key);
+    for (size_t i = 0; i < keys.size(); i++) {
+        auto it = s.sectors.find(keys[i]);
+        if (it != s.sectors.end()) {
+            states[i] = it->second.get();
+        } else {
+            missing.push_back(i);
+            m.keys.push_back(keys[i]);
+        }
+    }
     m.made.resize(m.keys.size());
     parallelFor(static_cast<int32_t>(m.keys.size()), makeOne, &m);
-    for (size_t i = 0; i < m.keys.size(); i++) {
-        s.bytes += costOf(*m.made[i]);
-        s.sectors.emplace(m.keys[i], std::move(m.made[i]));
+    for (size_t k = 0; k < m.keys.size(); k++) {
+        states[missing[k]] = m.made[k].get();
+        s.bytes += costOf(*m.made[k]);
+        s.sectors.emplace(m.keys[k], std::move(m.made[k]));
     }
-}
-
-SectorState* sectorAt(const Search& s, uint32_t key) {
-    auto it = s.sectors.find(key);
-    return it == s.sectors.end() ? nullptr : it->second.get();
+    s.peak = std::max(s.peak, s.bytes);
+    return states;
 }
 
 StarState* starAt(const Search& s, SystemId id) {
-    SectorState* sector = sectorAt(s, sectorKey(systemSectorX(id), systemSectorY(id)));
+    auto it = s.sectors.find(sectorKey(systemSectorX(id), systemSectorY(id)));
+    if (it == s.sectors.end()) return nullptr;
     size_t index = systemStarIndex(id);
-    return sector && index < sector->stars.size() ? &sector->stars[index] : nullptr;
+    return index < it->second->stars.size() ? &it->second->stars[index] : nullptr;
 }
 
 // ---- One layer --------------------------------------------------------------------------------
 
-// The sectors whose stars the side's front may reach, in key order.
-std::vector<uint32_t> sectorsNearFront(const Search& s, const Side& side) {
-    int32_t r = s.rule.sectors;
+// The sectors whose stars a side's front may reach, in key order, each with the front's sectors
+// around it. Where the front covers its box thickly, every sector of the box, each to look for
+// the front in the front's list.
+struct Nearby {
+    std::vector<uint32_t> keys;
+    std::vector<int32_t> first;  // per key, where its front sectors start in `fronts`; one more
+    std::vector<int32_t> fronts; // indexes in the front's sector list
+    bool scan;
+};
+
+Nearby sectorsNearFront(const Search& s, const Side& side) {
+    const JumpRule& rule = s.rule;
+    int32_t r = rule.sectors;
     int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
-    for (const SectorState* f : side.frontSectors) {
-        x0 = std::min(x0, static_cast<int32_t>(f->x));
-        y0 = std::min(y0, static_cast<int32_t>(f->y));
-        x1 = std::max(x1, static_cast<int32_t>(f->x));
-        y1 = std::max(y1, static_cast<int32_t>(f->y));
+    for (const FrontSector& f : side.frontSectors) {
+        x0 = std::min(x0, f.x), y0 = std::min(y0, f.y);
+        x1 = std::max(x1, f.x), y1 = std::max(y1, f.y);
     }
     x0 = std::max(x0 - r, s.area.x0), y0 = std::max(y0 - r, s.area.y0);
     x1 = std::min(x1 + r, s.area.x1), y1 = std::min(y1 + r, s.area.y1);
-    std::vector<uint32_t> keys;
-    if (x0 > x1 || y0 > y1) return keys;
+    Nearby near;
+    near.scan = false;
+    if (x0 > x1 || y0 > y1) return near;
     int64_t box = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
-    int64_t around = static_cast<int64_t>(2 * r + 1) * (2 * r + 1);
-    if (around * static_cast<int64_t>(side.frontSectors.size()) >= box) {
+    int64_t pairs =
+        static_cast<int64_t>(rule.around.size()) * static_cast<int64_t>(side.frontSectors.size());
+    if (rule.around.empty() || pairs >= box) {
+        near.scan = true;
         for (int32_t y = y0; y <= y1; y++)
             for (int32_t x = x0; x <= x1; x++)
-                keys.push_back(sectorKey(static_cast<uint32_t>(x), static_cast<uint32_t>(y)));
-        return keys;
+                near.keys.push_back(sectorKey(static_cast<uint32_t>(x), static_cast<uint32_t>(y)));
+        return near;
     }
-    for (const SectorState* f : side.frontSectors)
-        for (int32_t y = std::max(static_cast<int32_t>(f->y) - r, y0);
-             y <= std::min(static_cast<int32_t>(f->y) + r, y1); y++)
-            for (int32_t x = std::max(static_cast<int32_t>(f->x) - r, x0);
-                 x <= std::min(static_cast<int32_t>(f->x) + r, x1); x++)
-                keys.push_back(sectorKey(static_cast<uint32_t>(x), static_cast<uint32_t>(y)));
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    return keys;
+    std::vector<uint64_t> links; // sector key << 32 | front sector
+    links.reserve(static_cast<size_t>(pairs));
+    for (size_t k = 0; k < side.frontSectors.size(); k++) {
+        const FrontSector& f = side.frontSectors[k];
+        for (const SectorOffset& o : rule.around) {
+            int32_t x = f.x + o.dx, y = f.y + o.dy;
+            if (s.area.holds(x, y))
+                links.push_back(static_cast<uint64_t>(
+                                    sectorKey(static_cast<uint32_t>(x), static_cast<uint32_t>(y)))
+                                    << 32 |
+                                k);
+        }
+    }
+    std::sort(links.begin(), links.end());
+    near.fronts.reserve(links.size());
+    for (uint64_t link : links) {
+        uint32_t key = static_cast<uint32_t>(link >> 32);
+        if (near.keys.empty() || near.keys.back() != key) {
+            near.keys.push_back(key);
+            near.first.push_back(static_cast<int32_t>(near.fronts.size()));
+        }
+        near.fronts.push_back(static_cast<int32_t>(link & 0xFFFFFFFF));
+    }
+    near.first.push_back(static_cast<int32_t>(near.fronts.size()));
+    return near;
 }
 
 struct Reaching {
-    Search* search;
+    const Search* search;
     int side;
     int32_t next;
-    const std::vector<uint32_t>* keys;
-    bool scanFront; // find the front's sectors near a sector in the front's list, not around it
+    const Nearby* near;
+    const std::vector<SectorState*>* states;
+    std::vector<int32_t> reached; // per sector: stars reached in this layer
 };
 
-typedef std::pair<int32_t, int32_t> FrontRange;
-
-// The stretches of the front list that lie in the sectors around `n`.
-void frontNear(const Reaching& job, const SectorState& n, std::vector<FrontRange>* out) {
-    const Search& s = *job.search;
-    const Side& side = s.sides[job.side];
-    int32_t r = s.rule.sectors, nx = static_cast<int32_t>(n.x), ny = static_cast<int32_t>(n.y);
+// The front's sectors around sector i of the layer.
+void frontNear(const Reaching& job, size_t i, const SectorState& n,
+               std::vector<const FrontSector*>* out) {
+    const Side& side = job.search->sides[job.side];
     out->clear();
-    if (job.scanFront) {
-        for (const SectorState* f : side.frontSectors)
-            if (axisGap(static_cast<int32_t>(f->x), nx) <= r &&
-                axisGap(static_cast<int32_t>(f->y), ny) <= r)
-                out->push_back(FrontRange(f->frontBegin[job.side], f->frontEnd[job.side]));
+    if (!job.near->scan) {
+        for (int32_t k = job.near->first[i]; k < job.near->first[i + 1]; k++)
+            out->push_back(
+                &side.frontSectors[static_cast<size_t>(job.near->fronts[static_cast<size_t>(k)])]);
         return;
     }
-    for (int32_t y = std::max(ny - r, s.area.y0); y <= std::min(ny + r, s.area.y1); y++)
-        for (int32_t x = std::max(nx - r, s.area.x0); x <= std::min(nx + r, s.area.x1); x++) {
-            const SectorState* f =
-                sectorAt(s, sectorKey(static_cast<uint32_t>(x), static_cast<uint32_t>(y)));
-            if (f && f->frontEnd[job.side] > f->frontBegin[job.side])
-                out->push_back(FrontRange(f->frontBegin[job.side], f->frontEnd[job.side]));
-        }
+    int32_t r = job.search->rule.sectors, nx = static_cast<int32_t>(n.x),
+            ny = static_cast<int32_t>(n.y);
+    for (const FrontSector& f : side.frontSectors)
+        if (axisGap(f.x, nx) <= r && axisGap(f.y, ny) <= r) out->push_back(&f);
 }
 
 // One sector's part of a layer: each star the side has not reached takes the front star that
 // reaches it at the least length (the lower id among equals). Only this sector's stars change,
 // so sectors can go in parallel.
 void reachSector(int32_t i, void* context) {
-    const Reaching& job = *static_cast<const Reaching*>(context);
+    Reaching& job = *static_cast<Reaching*>(context);
     const Search& s = *job.search;
     if (stopRequested(s.control)) return;
-    SectorState* n = sectorAt(s, (*job.keys)[static_cast<size_t>(i)]);
+    SectorState* n = (*job.states)[static_cast<size_t>(i)];
     const int d = job.side;
     if (n->open[d] == 0) return;
-    thread_local std::vector<FrontRange> ranges;
-    frontNear(job, *n, &ranges);
-    if (ranges.empty()) return;
+    thread_local std::vector<const FrontSector*> near;
+    frontNear(job, static_cast<size_t>(i), *n, &near);
+    if (near.empty()) return;
+    // A front sector whose box lies beyond the reach of a star in the plane is passed over.
+    const bool boxes = s.rule.reach < 32768;
     const Side& side = s.sides[d];
     const FrontStar* front = side.front.data();
+    int32_t reached = 0;
     for (StarState& star : n->stars) {
         Mark& mark = star.mark[d];
         if (mark.layer != Unreached) continue;
         int64_t best = INT64_MAX;
         SystemId bestFrom = 0;
-        for (const FrontRange& range : ranges)
-            for (int32_t k = range.first; k < range.second; k++) {
-                const FrontStar& f = front[k];
-                if (f.length > best) continue; // nothing shorter through it
-                int32_t length = jump(s.rule, star.place, f.place);
+        for (const FrontSector* f : near) {
+            if (boxes) {
+                const StarPlace& p = star.place;
+                int64_t gx = std::max({f->left - p.x, p.x - f->right, 0}),
+                        gy = std::max({f->bottom - p.y, p.y - f->top, 0});
+                if (static_cast<uint64_t>(4 * (gx * gx + gy * gy)) >= s.rule.below) continue;
+            }
+            for (int32_t k = f->stars.first; k < f->stars.second; k++) {
+                const FrontStar& g = front[k];
+                if (g.length > best) continue; // nothing shorter through it
+                int32_t length = jump(s.rule, star.place, g.place);
                 if (length < 0) continue;
-                int64_t total = static_cast<int64_t>(f.length) + length;
-                if (total < best || (total == best && f.id < bestFrom)) {
+                int64_t total = static_cast<int64_t>(g.length) + length;
+                if (total < best || (total == best && g.id < bestFrom)) {
                     best = total;
-                    bestFrom = f.id;
+                    bestFrom = g.id;
                 }
             }
+        }
         if (best == INT64_MAX) continue;
         n->open[d]--;
         if (s.bound != NoBound &&
@@ -348,23 +411,42 @@ void reachSector(int32_t i, void* context) {
             continue;
         }
         mark = Mark{job.next, static_cast<int32_t>(std::min<int64_t>(best, INT32_MAX)), bestFrom};
+        reached++;
     }
+    job.reached[static_cast<size_t>(i)] = reached;
+}
+
+FrontSector frontSector(const SectorState& n, const std::vector<FrontStar>& front,
+                        FrontRange stars) {
+    FrontSector f{static_cast<int32_t>(n.x),
+                  static_cast<int32_t>(n.y),
+                  stars,
+                  INT32_MAX,
+                  INT32_MIN,
+                  INT32_MAX,
+                  INT32_MIN};
+    for (int32_t k = stars.first; k < stars.second; k++) {
+        const StarPlace& p = front[static_cast<size_t>(k)].place;
+        f.left = std::min(f.left, p.x), f.right = std::max(f.right, p.x);
+        f.bottom = std::min(f.bottom, p.y), f.top = std::max(f.top, p.y);
+    }
+    return f;
 }
 
 // Lists the new layer as the side's front, noting where it meets the other side and, going
 // forward, the reached star nearest the destination.
-void collectLayer(Search& s, int d, int32_t next, const std::vector<uint32_t>& keys) {
+void collectLayer(Search& s, int d, const Reaching& job) {
     Side& side = s.sides[d];
     const Side& other = s.sides[1 - d];
-    for (SectorState* f : side.frontSectors) f->frontBegin[d] = f->frontEnd[d] = 0;
     side.front.clear();
     side.frontSectors.clear();
-    for (uint32_t key : keys) {
-        SectorState* n = sectorAt(s, key);
+    for (size_t i = 0; i < job.states->size(); i++) {
+        if (job.reached[i] == 0) continue;
+        SectorState* n = (*job.states)[i];
         int32_t begin = static_cast<int32_t>(side.front.size());
         for (size_t index = 0; index < n->stars.size(); index++) {
             const StarState& star = n->stars[index];
-            if (star.mark[d].layer != next) continue;
+            if (star.mark[d].layer != job.next) continue;
             SystemId id = makeSystemId(n->x, n->y, static_cast<uint32_t>(index));
             side.front.push_back(FrontStar{star.place, star.mark[d].length, id});
             if (star.mark[1 - d].layer == other.layer) {
@@ -387,68 +469,70 @@ void collectLayer(Search& s, int d, int32_t next, const std::vector<uint32_t>& k
             }
         }
         int32_t end = static_cast<int32_t>(side.front.size());
-        if (end > begin) {
-            n->frontBegin[d] = begin;
-            n->frontEnd[d] = end;
-            n->newest[d] = next;
-            side.frontSectors.push_back(n);
-        }
+        n->newest[d] = job.next;
+        side.frontSectors.push_back(frontSector(*n, side.front, FrontRange(begin, end)));
     }
-    side.layer = next;
+    side.layer = job.next;
     if (side.front.empty()) side.exhausted = true;
 }
 
-// Without keeping everything, a sector goes once neither side has stars in its last two
-// layers there: stars of older layers cannot be in range of the front.
+// Once the state no longer keeps everything, a sector goes when neither side has stars of its
+// last two layers there (stars of older layers are never in range of a front) and no front can
+// reach into it (where it would find its stars again and look at them once more). Sectors go
+// in batches, each time the state has grown by half.
 void releaseOldSectors(Search& s) {
-    if (s.keepAll) return;
+    if (s.keepAll || s.bytes < s.releaseAt) return;
     int32_t forward = s.sides[Forward].layer, backward = s.sides[Backward].layer;
+    std::vector<uint32_t> near = sectorsNearFront(s, s.sides[Forward]).keys,
+                          nearBackward = sectorsNearFront(s, s.sides[Backward]).keys;
+    near.insert(near.end(), nearBackward.begin(), nearBackward.end());
+    std::sort(near.begin(), near.end());
     for (auto it = s.sectors.begin(); it != s.sectors.end();) {
         const SectorState& n = *it->second;
-        if (n.newest[Forward] >= forward - 1 || n.newest[Backward] >= backward - 1) {
+        if (n.newest[Forward] >= forward - 1 || n.newest[Backward] >= backward - 1 ||
+            std::binary_search(near.begin(), near.end(), it->first)) {
             ++it;
         } else {
             s.bytes -= costOf(n);
             it = s.sectors.erase(it);
         }
     }
+    s.releaseAt = std::max(s.bytes + s.bytes / 2, s.limit / 4);
 }
 
-// One more layer on side d. False when the state would pass the memory limit.
-bool expand(Search& s, int d) {
+// One more layer on side d. Past the memory limit the search goes on keeping only what its
+// fronts need.
+void expand(Search& s, int d) {
     Side& side = s.sides[d];
-    int32_t next = side.layer + 1;
-    std::vector<uint32_t> keys = sectorsNearFront(s, side);
-    makeSectors(s, keys);
-    if (s.keepAll && s.bytes > s.limit) return false;
-    int64_t around = static_cast<int64_t>(2 * s.rule.sectors + 1) * (2 * s.rule.sectors + 1);
-    Reaching job{&s, d, next, &keys, around > static_cast<int64_t>(side.frontSectors.size())};
-    parallelFor(static_cast<int32_t>(keys.size()), reachSector, &job);
-    if (stopRequested(s.control)) return true;
-    collectLayer(s, d, next, keys);
+    Nearby near = sectorsNearFront(s, side);
+    std::vector<SectorState*> states = sectorStates(s, near.keys);
+    if (s.keepAll && s.bytes > s.limit) {
+        s.keepAll = false;
+        s.releaseAt = 0;
+    }
+    Reaching job{&s, d, side.layer + 1, &near, &states, std::vector<int32_t>(states.size())};
+    parallelFor(static_cast<int32_t>(states.size()), reachSector, &job);
+    if (stopRequested(s.control)) return;
+    collectLayer(s, d, job);
     releaseOldSectors(s);
-    return true;
 }
 
 void seedSide(Search& s, int d, SystemId end, const StarPlace& target) {
     uint32_t key = sectorKey(systemSectorX(end), systemSectorY(end));
-    makeSectors(s, std::vector<uint32_t>{key});
-    SectorState* n = sectorAt(s, key);
+    SectorState* n = sectorStates(s, std::vector<uint32_t>{key})[0];
     StarState& star = n->stars[systemStarIndex(end)];
     star.mark[d] = Mark{0, 0, end};
     n->open[d]--;
     n->newest[d] = 0;
-    n->frontBegin[d] = 0;
-    n->frontEnd[d] = 1;
     Side& side = s.sides[d];
     side.target = target;
     side.layer = 0;
     side.front.assign(1, FrontStar{star.place, 0, end});
-    side.frontSectors.assign(1, n);
+    side.frontSectors.assign(1, frontSector(*n, side.front, FrontRange(0, 1)));
     side.exhausted = false;
 }
 
-enum SearchEnd { Met, Unconnected, Stopped, TooLarge };
+enum SearchEnd { Met, Unconnected, Stopped };
 
 struct Plan {
     JumpRule rule;
@@ -457,6 +541,7 @@ struct Plan {
     TaskControl* control;
     SystemId nearest; // for Unconnected
     int32_t nearestDistance;
+    size_t peak; // the most any search held
 };
 
 SearchEnd runSearch(Search& s, SystemId from, const StarPlace& fromPlace, SystemId to,
@@ -470,32 +555,33 @@ SearchEnd runSearch(Search& s, SystemId from, const StarPlace& fromPlace, System
     seedSide(s, Backward, to, fromPlace);
     for (;;) {
         if (stopRequested(s.control)) return Stopped;
-        if (s.sides[Forward].exhausted) return Unconnected;
-        // The side with the smaller front goes on; once the destination's side has run out,
-        // the start's side goes on alone to find every star it can reach.
-        int d = s.sides[Backward].exhausted ||
-                        s.sides[Forward].front.size() <= s.sides[Backward].front.size()
-                    ? Forward
-                    : Backward;
-        if (!expand(s, d)) return TooLarge;
+        const Side &forward = s.sides[Forward], &backward = s.sides[Backward];
+        if (forward.exhausted) return Unconnected;
+        // While everything is kept, the side with the smaller front goes on, which costs least.
+        // Once not, the side with fewer layers, so that they meet half way and the route splits
+        // into even halves. When the destination's side has run out, the start's side goes on
+        // alone to find every star it can reach.
+        bool forwardOn = s.keepAll ? forward.front.size() <= backward.front.size()
+                                   : forward.layer <= backward.layer;
+        expand(s, backward.exhausted || forwardOn ? Forward : Backward);
         if (stopRequested(s.control)) return Stopped;
         if (s.met) return Met;
         if (s.reportProgress && s.control) {
-            int32_t done = s.sides[Forward].layer + s.sides[Backward].layer;
+            int32_t done = forward.layer + backward.layer;
             if (done >= s.control->total) s.control->total = done + 1;
             s.control->done = done;
         }
     }
 }
 
-void startSearch(Search& s, const Plan& plan, int32_t bound, bool keepAll, bool top) {
+void startSearch(Search& s, const Plan& plan, int32_t bound, bool top) {
     s.rule = plan.rule;
     s.area = plan.area;
     s.bound = bound;
-    s.keepAll = keepAll;
+    s.keepAll = true;
     s.reportProgress = top;
     s.limit = plan.limit;
-    s.bytes = 0;
+    s.bytes = s.peak = s.releaseAt = 0;
     s.control = plan.control;
 }
 
@@ -527,17 +613,17 @@ SearchEnd solve(Plan& plan, SystemId from, SystemId to, int32_t bound, bool top,
     }
     SystemId middle = from;
     int32_t jumpsBefore = 0, jumpsAfter = 0;
-    for (bool keepAll : {true, false}) {
+    {
         Search s;
-        startSearch(s, plan, bound, keepAll, top);
+        startSearch(s, plan, bound, top);
         SearchEnd end = runSearch(s, from, fromPlace, to, toPlace);
-        if (end == TooLarge) continue;
+        plan.peak = std::max(plan.peak, s.peak);
         if (end == Unconnected) {
             plan.nearest = s.nearest;
             plan.nearestDistance = s.nearestDistance;
         }
         if (end != Met) return end;
-        if (keepAll) {
+        if (s.keepAll) {
             std::vector<SystemId> back;
             followBack(s, s.meet, Forward, &back);
             route->insert(route->end(), back.rbegin(), back.rend());
@@ -558,7 +644,6 @@ SearchEnd solve(Plan& plan, SystemId from, SystemId to, int32_t bound, bool top,
             middle = starAt(s, from)->mark[Backward].from;
             jumpsBefore++, jumpsAfter--;
         }
-        break;
     }
     // The meeting star lies on a best route: the best route to it and the best route on from it,
     // each searched with its jump count as the bound, make one.
@@ -649,6 +734,7 @@ void planRoute(SystemId from, SystemId to, int32_t range, TaskControl* control, 
     out->hops.clear();
     out->nearest = from;
     out->nearestDistance = 0;
+    out->peakBytes = 0;
     out->check = checkRoute(from, to, range);
     out->outcome = RouteRefused;
     if (out->check != RouteOk) return;
@@ -657,6 +743,7 @@ void planRoute(SystemId from, SystemId to, int32_t range, TaskControl* control, 
     plan.area = galaxyPart(routeArea(from, to));
     plan.limit = options.memoryLimit;
     plan.control = control;
+    plan.peak = 0;
     StarPlace fromPlace, toPlace;
     starPlace(from, &fromPlace);
     starPlace(to, &toPlace);
@@ -674,6 +761,7 @@ void planRoute(SystemId from, SystemId to, int32_t range, TaskControl* control, 
     }
     std::vector<SystemId> route;
     SearchEnd end = solve(plan, from, to, bound, true, &route);
+    out->peakBytes = plan.peak;
     if (end == Stopped) {
         out->outcome = RouteStopped;
         return;

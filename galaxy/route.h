@@ -64,6 +64,7 @@ struct RouteResult {
     std::vector<RouteHop> hops; // found: the start, every star jumped to, the destination
     SystemId nearest;           // none: the reachable star nearest to the destination
     int32_t nearestDistance;    // and its distance from the destination
+    size_t peakBytes;           // the most the search's state of sectors held at once
 };
 
 struct RouteOptions {
