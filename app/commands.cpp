@@ -198,6 +198,8 @@ void keyDown(int32_t key) {
         if (isTextPage(screen)) View.pageScrollY = 0;
         break;
     case KeyEscape:
+        // On the map Escape first stops the route's search or clears the route.
+        if (screen == StarMap && routeEscape()) break;
         if (screen == StarMap) {
             platformStopTimer(TimerId);
             platformDestroyWindow();
@@ -282,6 +284,8 @@ void keyCommand(int32_t key) {
             copyTextToClipboard(View.page.text);
         else if (screen == PlanetInfo && ctrl)
             copyPlanetTree();
+        else if (screen == RouteInfo && ctrl)
+            copyRoutePage();
         break;
     case 'D':
         if (screen == TradeInfo)
@@ -358,6 +362,7 @@ void keyCommand(int32_t key) {
         if (screen == StarMap) toggle(&View.showTradeRoutes);
         break;
     case 'J': routeKey(); break;
+    case RoutePageKey: routePageKey(); break;
     case 'B': advisorKey(); break;
     case 'O': colourModeKey(); break;
     case 'U': filterKey(); break;

@@ -22,7 +22,7 @@ bool dispatchPendingMessages(int* exitCode);
 int32_t windowProcedure(const WindowMessage& message);
 void composeFrame();
 
-// Clears the held arrows, the drag, the hover, the entry line and the flight.
+// Clears the held arrows, the drag, the hover, the entry line, the flight and the jump route.
 void resetInputState();
 
 // The code of the hotspot under the mouse (AND 0xFFF), or -1.

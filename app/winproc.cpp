@@ -2,6 +2,7 @@
 // one place where the shell's state changes. Keys are in commands.cpp, the mouse in mouse.cpp.
 
 #include "app/entry.h"
+#include "app/features.h"
 #include "app/input.h"
 #include "app/screens.h"
 #include "app/shell.h"
@@ -15,7 +16,7 @@ namespace {
 // The software tick, every 10 ms while the program is active: settling, the toolbar's slide, the
 // flight and held arrows.
 void tick() {
-    bool changed = false;
+    bool changed = routeTick();
     if (View.settleCount > 0) {
         View.settleCount--;
         changed = true;
@@ -176,5 +177,6 @@ void resetInputState() {
     clearHover();
     Entry = EntryLine{};
     Flight = FlyTo{};
+    resetRoute();
     orbitViewShowsGenerated = false;
 }

@@ -370,7 +370,7 @@ void reachSector(int32_t i, void* context) {
     SectorState* n = (*job.states)[static_cast<size_t>(i)];
     const int d = job.side;
     if (n->open[d] == 0) return;
-    thread_local std::vector<const FrontSector*> near;
+    std::vector<const FrontSector*> near;
     frontNear(job, static_cast<size_t>(i), *n, &near);
     if (near.empty()) return;
     // A front sector whose box lies beyond the reach of a star in the plane is passed over.

@@ -211,6 +211,7 @@ void clearSectorCache() {
     for (int32_t i = 0; i < Shards; i++) {
         std::lock_guard<std::mutex> hold(shards[i].lock);
         evictLocked(shards[i], 0, nullptr);
+        decltype(shards[i].table)().swap(shards[i].table); // its buckets too
     }
 }
 

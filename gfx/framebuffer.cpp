@@ -200,6 +200,8 @@ void buildPalette() {
         setColour(i, c[0] * 4, c[1] * 4, c[2] * 4);
         setColour(128 + i, (c[0] * 4) >> 1, (c[1] * 4) >> 1, (c[2] * 4) >> 1);
     }
+    // A light sky blue: bright on the dark map, and unlike the trade colour and the stars.
+    setColour(RouteColour, 0x30, 0xC0, 0xFF);
 }
 
 void completePalette() {

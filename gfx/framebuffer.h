@@ -33,7 +33,11 @@ extern const uint8_t BasePaletteTable[128][3];
 // The galaxy overview's density shades, entries 144..175, as 8-bit triples.
 extern const uint8_t OverviewShadeTable[32][3];
 
-// Part one, before the configuration: entries 0..127 from the base table, 128..255 half-bright.
+// The jump route's line and hop marks (configuration key RouteColor).
+constexpr int RouteColour = 208;
+
+// Part one, before the configuration: entries 0..127 from the base table, 128..255 half-bright
+// (but the route's colour).
 void buildPalette();
 // Part two, after the configuration: overview shades, the ramp 176..207 from entry 127 up to
 // white, and the luminance table.
