@@ -2,6 +2,8 @@
 // and the screens reach them through these calls.
 #pragma once
 
+#include "base/pagetext.h"
+
 #include <cstdint>
 
 // Jump route (route.cpp): J on the star map plots the fewest-jump route from the trade centre
@@ -23,6 +25,9 @@ bool routeTick();
 // at `bottom`.
 void drawRouteOverlay();
 void drawRouteStatus(int32_t bottom);
+// What that status line says: the search's progress, the route's jumps and length, or a notice;
+// empty when there is nothing.
+void routeStatusText(PageText& text);
 // Registers the click on the status line from hotspot slot `slot` on; returns the next one.
 int32_t addRouteHotspots(int32_t slot);
 void drawRoutePage();

@@ -310,9 +310,8 @@ void drawRouteOverlay() {
     }
 }
 
-void drawRouteStatus(int32_t bottom) {
-    ShownRoute& s = module().shown;
-    static PageText text;
+void routeStatusText(PageText& text) {
+    const ShownRoute& s = module().shown;
     clearPage(text);
     switch (s.state) {
     case RouteSearching:
@@ -324,8 +323,15 @@ void drawRouteStatus(int32_t bottom) {
         appendLightYears(text, s.hops.back().hop.total);
         break;
     case RouteNotice: appendText(text, s.notice); break;
-    default: return;
+    default: break;
     }
+}
+
+void drawRouteStatus(int32_t bottom) {
+    ShownRoute& s = module().shown;
+    static PageText text;
+    routeStatusText(text);
+    if (text.length == 0) return;
     if (bottom - 16 <= (PlainFont.size >> 6)) return; // no room above the status line
     int32_t top = drawInformationBox(text.text, bottom);
     s.statusShown = s.state == RouteDrawn && top < bottom;

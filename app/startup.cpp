@@ -1,5 +1,6 @@
 // Start-up and the main loop.
 #include "app/config.h"
+#include "app/features.h"
 #include "app/shell.h"
 #include "base/viewstate.h"
 #include "galaxy/handmade.h"
@@ -14,6 +15,7 @@ uint8_t applicationActive;
 uint8_t timerTicked;
 
 bool startUp() {
+    resetRoute(); // a search left running (the headless driver starts again) reads the galaxy
     loadShipModel("dravok.dat", &TitleShip);
     clearHotspots();
     resetBodyTree();

@@ -2,7 +2,8 @@
 // program name, separated by NUL bytes. Whatever they are, the run ends with status 0 or 1, or
 // with status 2 and one message line (or, without a subcommand, the help). "shot" is left out (it
 // renders frames and writes a PNG), and so are "savegame" and "report", which read any path
-// they are given (their files have targets of their own).
+// they are given (their files have targets of their own), and "route", whose search across an
+// area of a million sectors takes a minute under the sanitizers (its tests run it).
 #include "fuzz/fuzz_support.h"
 
 #include "tools/query/query.h"
@@ -23,7 +24,7 @@ const char* subcommand(const std::vector<char*>& argv) {
 
 bool leftOut(const char* name) {
     return std::strcmp(name, "shot") == 0 || std::strcmp(name, "savegame") == 0 ||
-           std::strcmp(name, "report") == 0;
+           std::strcmp(name, "report") == 0 || std::strcmp(name, "route") == 0;
 }
 
 } // namespace

@@ -22,18 +22,20 @@ int routeRefused(RouteCheck check, const char* from, const char* to) {
 
 int route(int argc, char** argv) {
     const char* usage = "usage: route FROM TO --range HUNDREDTHS [--variant 0|1]";
-    if (argc < 3) return queryFail("%s", usage);
+    if (argc < 3 || std::strncmp(argv[1], "--", 2) == 0 || std::strncmp(argv[2], "--", 2) == 0)
+        return queryFail("%s", usage);
     const char* rangeText = nullptr;
     for (int i = 3; i < argc; i++) {
+        bool isRange = std::strcmp(argv[i], "--range") == 0;
+        if (!isRange && std::strcmp(argv[i], "--variant") != 0)
+            return queryFail("route: unexpected argument %s", argv[i]);
         if (i + 1 >= argc) return queryFail("%s", usage);
         int64_t v;
-        if (std::strcmp(argv[i], "--range") == 0) {
+        if (isRange) {
             rangeText = argv[++i];
-        } else if (std::strcmp(argv[i], "--variant") == 0) {
+        } else {
             if (!numberArgument(argv[++i], "variant", 0, 1, &v)) return QueryBadArguments;
             galaxyVariant = static_cast<uint8_t>(v); // names depend on it: read before the stars
-        } else {
-            return queryFail("route: unexpected argument %s", argv[i]);
         }
     }
     if (!rangeText) return queryFail("route needs --range HUNDREDTHS");
