@@ -16,7 +16,8 @@ namespace {
 // The software tick, every 10 ms while the program is active: settling, the toolbar's slide, the
 // flight and held arrows.
 void tick() {
-    bool changed = routeTick();
+    if (routeTick()) platformRequestRepaint(); // the route's search went on, or ended
+    bool changed = false;
     if (View.settleCount > 0) {
         View.settleCount--;
         changed = true;

@@ -45,7 +45,7 @@ int32_t sectorOf(int32_t coordinate) {
     return (coordinate + 64) >> 7;
 }
 
-// ---- Jumps ------------------------------------------------------------------------------------
+// ---- Jumps --------------------------------------------------------------------------------------
 
 // The trade page's distance is (isqrt(s) * 51380) >> k, with s the sum of the squared doubled
 // axis differences, halved until each axis fits 15 bits (k = 14 when none needs halving). For
@@ -130,7 +130,7 @@ int32_t jumpsAtLeast(const JumpRule& r, const StarPlace& a, const StarPlace& b) 
     return static_cast<int32_t>(std::min<uint64_t>(k, INT32_MAX));
 }
 
-// ---- The area ---------------------------------------------------------------------------------
+// ---- The area -----------------------------------------------------------------------------------
 
 // The search area cut to the galaxy: sectors beyond it hold no stars.
 struct SectorBox {
@@ -272,7 +272,7 @@ StarState* starAt(const Search& s, SystemId id) {
     return index < it->second->stars.size() ? &it->second->stars[index] : nullptr;
 }
 
-// ---- One layer --------------------------------------------------------------------------------
+// ---- One layer ----------------------------------------------------------------------------------
 
 // The sectors whose stars a side's front may reach, in key order, each with the front's sectors
 // around it. Where the front covers its box thickly, every sector of the box, each to look for

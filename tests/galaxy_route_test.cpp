@@ -32,8 +32,7 @@ int32_t distanceBetween(SystemId a, SystemId b) {
     return tradeDistance(p.x, p.y, p.z, q.x, q.y, q.z);
 }
 
-// ---- Hand-checked routes
-// -------------------------------------------------------------------------
+// ---- Hand-checked routes ------------------------------------------------------------------------
 
 // Distances from the trade pages: Sol to Alpha Centauri 4.32, to Barnard's Star 5.86 (isqrt of
 // 182^2 + 8^2 + 46^2 = 187, 187 * 51380 >> 14 = 586), to Ross 154 9.53; Barnard's Star to Ross
@@ -131,8 +130,7 @@ TEST(RouteTable, AStopBeforeTheStartStopsTheSearch) {
     EXPECT_EQ(r.outcome, RouteStopped);
 }
 
-// ---- Against a plain breadth-first search
-// ------------------------------------------------------------
+// ---- Against a plain breadth-first search -------------------------------------------------------
 
 // Every star of the search area, straight from generateSectorStars, with its neighbours by the
 // trade page's distance, and a breadth-first search with the least length per layer.
