@@ -20,10 +20,8 @@
 #include "galaxy/tradepage.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <unordered_map>
@@ -70,8 +68,8 @@ JumpRule jumpRule(int32_t range) {
     r.range = range;
     int64_t most = ((static_cast<int64_t>(range) + 1) * 16384 - 1) / 51380; // largest root in range
     r.below = static_cast<uint64_t>(most + 1) * static_cast<uint64_t>(most + 1);
-    // From about 1,000 light years on, halving can make a jump measure shorter than it is; by
-    // less than 3 halvings' worth of 64 units each.
+    // From about 1,000 light years on, the halving can make a jump measure shorter than it is,
+    // by up to a few hundred units; the reach allows for that.
     r.reach = range < 100000 ? most + 1 : most + 1 + 512;
     r.sectors = static_cast<int32_t>(std::min<int64_t>(((r.reach - 1) / 2 + 127) / 128, 8192));
     if (r.sectors <= 64) {
