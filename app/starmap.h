@@ -15,6 +15,9 @@ extern ScreenPoint tradeCentreScreen, centredStarScreen;
 // How many sectors the last frame drew (for tests and benchmarks).
 extern int32_t mapSectorsDrawn;
 
+// Lets go of the sectors the map keeps between frames: the next frame fetches them all again.
+void forgetMapSectors();
+
 // Draws the whole map; returns the index in CurrentSectorList of the centred star, or -1.
 int32_t drawStarMap();
 int32_t drawMapSector(int32_t i, int32_t j, int32_t ox, int32_t oy, int32_t distance, int32_t sx0,

@@ -9,6 +9,7 @@
 #include "app/starmap.h"
 #include "base/viewstate.h"
 #include "galaxy/sector.h"
+#include "galaxy/sectorcache.h"
 #include "platform/i_memory.h"
 #include "tools/shot/shot.h"
 
@@ -154,6 +155,69 @@ void starMapFrame(benchmark::State& state, MapPlace place, Size size) {
     state.counters["sectors"] = mapSectorsDrawn;
 }
 
+// A drag across the densest places: every frame moves the view as a mouse drag does, by a few
+// pixels (near) or by one sector (far), back and forth so that it stays where it is densest.
+// Steady frames draw from the sectors the frames before fetched; a cold frame is the first of
+// its view, every sector fetched anew (the cache and the map's kept sectors emptied before it).
+struct DragCase {
+    const char* name;
+    MapPlace at;
+    Size size;
+    int32_t step;   // map units per frame (near) ...
+    bool bySectors; // ... or one sector per frame (far)
+};
+const Size Size4K = {3840, 2160, "3840x2160"};
+const DragCase DragCases[] = {
+    {"Near1800/densest/1920x1080", {4506, 4144, 1800}, Sizes[1], 24, false},
+    {"Near1800/densest/3840x2160", {4506, 4144, 1800}, Size4K, 24, false},
+    {"Far8000/densest/1920x1080", {4044, 4095, 8000}, Sizes[1], 0, true},
+    {"Far20000/densest/1920x1080", {4044, 4095, 20000}, Sizes[1], 0, true},
+    {"Far20000/densest/3840x2160", {4044, 4095, 20000}, Size4K, 0, true},
+};
+
+void placeView(MapPlace place) {
+    View.sectorX = place.sectorX;
+    View.sectorY = place.sectorY;
+    View.offsetX = 0;
+    View.offsetY = 0;
+    View.mapDistance = place.distance;
+}
+
+void steadyMapFrame(benchmark::State& state, DragCase c) {
+    if (!startProgram(state, BitmapNoShip, c.size.width, c.size.height, "key space\ntick 20"))
+        return;
+    int32_t frame = 0;
+    composeFrames(
+        state, [&c] { placeView(c.at); },
+        [&c, &frame] {
+            // 40 frames one way, 40 back.
+            int32_t way = (frame++ / 40) % 2 ? -1 : 1;
+            if (c.bySectors) {
+                View.sectorX += way;
+            } else {
+                View.offsetX += way * c.step;
+                while (normaliseOffset(&View.offsetX, &View.sectorX)) {
+                }
+            }
+        });
+    state.counters["sectors"] = mapSectorsDrawn;
+}
+
+void coldMapFrame(benchmark::State& state, DragCase c) {
+    if (!startProgram(state, BitmapNoShip, c.size.width, c.size.height, "key space\ntick 20"))
+        return;
+    placeView(c.at);
+    for (int i = 0; i < 3; i++) composeFrame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearSectorCache();
+        forgetMapSectors();
+        state.ResumeTiming();
+        composeFrame();
+    }
+    state.counters["sectors"] = mapSectorsDrawn;
+}
+
 // ---- Text pages ------------------------------------------------------------------------------
 
 void pageFrame(benchmark::State& state, StartFolder folder, const char* script, Size size) {
@@ -225,6 +289,17 @@ void registerAll() {
             ->Unit(kMicrosecond);
         RegisterBenchmark(("Frame/Overview/Settle4" + at).c_str(), overviewFrame, 1, 4, size)
             ->Unit(kMicrosecond);
+    }
+    // Wall time matters for these: cold frames generate their sectors on all cores. The CPU
+    // time counts every thread of the process.
+    for (const DragCase& c : DragCases) {
+        std::string name = "Frame/StarMap/" + std::string(c.name);
+        RegisterBenchmark((name + "/steady").c_str(), steadyMapFrame, c)
+            ->Unit(kMillisecond)
+            ->MeasureProcessCPUTime();
+        RegisterBenchmark((name + "/cold").c_str(), coldMapFrame, c)
+            ->Unit(kMillisecond)
+            ->MeasureProcessCPUTime();
     }
     RegisterBenchmark("Shell/FindMiss/home", findMiss, HomeSectorX, HomeSectorY)
         ->Unit(kMillisecond);

@@ -37,9 +37,12 @@ void prepareSectors(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void generateSectorEntry(SectorStars* out, uint32_t x, uint32_t y);
 
 // The cache's room in bytes (the default suits a 4K screen within the process's memory aim).
+constexpr size_t DefaultSectorCacheLimit = 24u << 20;
 void setSectorCacheLimit(size_t bytes);
+size_t sectorCacheRoom();    // how many sectors the room holds
 size_t sectorCacheBytes();   // what the kept sectors take now
 size_t sectorCacheEntries(); // how many sectors are kept
 void clearSectorCache();
 // Off, every lookup generates afresh and nothing is kept (for comparing against the cache).
 void setSectorCacheEnabled(bool enabled);
+bool sectorCacheEnabled();

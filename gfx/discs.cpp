@@ -5,6 +5,9 @@
 #include "gfx/primitives.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 // Circles and discs step once per row and column of their radius. Beyond this radius a circle
 // that still meets the frame must have its centre about a million pixels away, which no picture
@@ -231,9 +234,138 @@ static void shadeRows(double cx, double cy, double r, int32_t base, int32_t leve
     }
 }
 
+// Small discs on whole pixels without a background lift, as the star map draws them by the
+// hundred thousand: the pixels of a disc of one whole radius and number of levels are worked out
+// once and kept row by row, and each disc then only writes them, a few bytes at a time. Only for
+// discs that lie wholly in what the plot routine writes. (The pixels are written, never read:
+// the star's stalk was drawn just before, and reading its pixels back so soon would stall.)
+static const int32_t StampLevels = 3; // levels 0..2: no background lifts a level
+static const int32_t StampRadii = 23; // whole radii 0..22
+static const int32_t StampReach = 24; // the farthest pixel from the centre a stamp holds
+
+struct DiscStamp {
+    int32_t reach = -1; // rows and columns from the centre that the disc reaches; -1: none
+    // Each row's pixels lie together: columns first .. end - 1 from the left of the stamp.
+    // A row of up to 16 pixels is written as two runs of `size` bytes (1, 2, 4 or 8) that may
+    // overlap: `head` holds the levels of the first run, `tail` those of the last.
+    struct Row {
+        int32_t first = 0, end = 0;
+        int32_t size = 0;
+        uint64_t head = 0, tail = 0;
+        uint8_t levels[2 * StampReach + 1 + 8] = {};
+    } rows[2 * StampReach + 1];
+};
+
+static std::unique_ptr<DiscStamp> Stamps[StampLevels][StampRadii];
+
+// The level (0..levels) of the pixel at whole squared distance d2, or -1 when it is not drawn.
+static int32_t stampLevel(int64_t d2, double r, int32_t levels) {
+    double outer2 = (r + 1.5) * (r + 1.5), inner2 = (r - 1.5) * (r - 1.5);
+    double d = static_cast<double>(d2);
+    if (d < inner2) return levels;
+    if (!(d < outer2)) return -1;
+    int64_t k = rampLevel(d, r, levels);
+    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(k, 0), levels));
+}
+
+static const DiscStamp& discStamp(int32_t radius, int32_t levels) {
+    std::unique_ptr<DiscStamp>& slot = Stamps[levels][radius];
+    if (slot) return *slot;
+    slot = std::make_unique<DiscStamp>();
+    DiscStamp& s = *slot;
+    double r = radius;
+    int32_t box = radius + 2; // beyond r + 1.5 nothing is drawn
+    for (int32_t dy = -box; dy <= box; dy++)
+        for (int32_t dx = -box; dx <= box; dx++)
+            if (stampLevel(int64_t{dx} * dx + int64_t{dy} * dy, r, levels) >= 0)
+                s.reach = std::max(s.reach, std::max(std::abs(dx), std::abs(dy)));
+    for (int32_t dy = -s.reach; dy <= s.reach; dy++) {
+        DiscStamp::Row& row = s.rows[dy + s.reach];
+        row.first = 2 * s.reach + 1;
+        for (int32_t dx = -s.reach; dx <= s.reach; dx++) {
+            int32_t level = stampLevel(int64_t{dx} * dx + int64_t{dy} * dy, r, levels);
+            if (level < 0) continue;
+            int32_t column = dx + s.reach;
+            row.levels[column] = static_cast<uint8_t>(level);
+            row.first = std::min(row.first, column);
+            row.end = column + 1;
+        }
+        int32_t n = row.end - row.first;
+        row.size = n >= 8 ? 8 : n >= 4 ? 4 : n >= 2 ? 2 : n;
+        std::memcpy(&row.head, row.levels + row.first, 8);
+        if (n > 0) std::memcpy(&row.tail, row.levels + row.end - row.size, 8);
+    }
+    return s;
+}
+
+// Writes the first `size` bytes of the colours (the sizes most small discs use tested first).
+static inline void writeRun(uint8_t* at, uint64_t colours, int32_t size) {
+    if (size == 4) {
+        uint32_t v = static_cast<uint32_t>(colours);
+        std::memcpy(at, &v, 4);
+    } else if (size == 2) {
+        uint16_t v = static_cast<uint16_t>(colours);
+        std::memcpy(at, &v, 2);
+    } else if (size == 8) {
+        std::memcpy(at, &colours, 8);
+    } else if (size == 1) {
+        *at = static_cast<uint8_t>(colours);
+    }
+}
+
+// True when the stamped disc was drawn: a whole radius small enough, no lift, and every pixel
+// inside what the plot routine would write.
+static bool stampDisc(int32_t cx, int32_t cy, int32_t r, int32_t base, int32_t levels) {
+    if (levels < 0 || levels >= StampLevels || r < 0 || r >= StampRadii) return false;
+    DrawArea area;
+    if (Frame.plot == plotInFrame)
+        area = DrawArea{0, 0, Frame.width, Frame.height};
+    else if (Frame.plot == plotClipped)
+        area = clipDrawArea();
+    else
+        return false;
+    const DiscStamp& stamp = discStamp(r, levels);
+    if (stamp.reach < 0) return true; // nothing to draw
+    int32_t x0 = cx - stamp.reach, y0 = cy - stamp.reach, rows = 2 * stamp.reach + 1;
+    if (x0 < area.left || x0 > area.right - rows || y0 < area.top || y0 > area.bottom - rows)
+        return false;
+    // The colours are the levels plus the base in every byte, eight at a time: base + level
+    // must stay below 256.
+    base &= 0xFF;
+    if (base + levels > 255) return false;
+    uint64_t add = uint64_t{0x0101010101010101} * static_cast<uint8_t>(base);
+    uint8_t* line = Frame.pixels + static_cast<int64_t>(y0) * Frame.pitch + x0;
+    for (int32_t row = 0; row < rows; row++, line += Frame.pitch) {
+        const DiscStamp::Row& run = stamp.rows[row];
+        int32_t n = run.end - run.first;
+        uint8_t* at = line + run.first;
+        if (n > 16) {
+            for (int32_t k = 0; k + 8 < n; k += 8) {
+                uint64_t v;
+                std::memcpy(&v, run.levels + run.first + k, 8);
+                writeRun(at + k, v + add, 8);
+            }
+        } else {
+            writeRun(at, run.head + add, run.size);
+        }
+        writeRun(at + n - run.size, run.tail + add, run.size);
+    }
+    return true;
+}
+
+void drawWholeShadedDisc(int32_t cx, int32_t cy, int32_t radius, int32_t base, int32_t levels) {
+    if (!stampDisc(cx, cy, radius, base, levels)) drawShadedDisc(cx, cy, radius, base, levels);
+}
+
 void drawShadedDisc(double cx, double cy, double r, int32_t base, int32_t levels) {
     if (std::isnan(cx) || std::isnan(cy) || std::isnan(r)) return;
     if (r + 1.5 > 1024.0) r = 1022.5;
+    // On whole pixels a small disc may be stamped.
+    if (r >= 0 && r < StampRadii && r == std::floor(r) && std::fabs(cx) < 1e6 &&
+        std::fabs(cy) < 1e6 && cx == std::floor(cx) && cy == std::floor(cy) &&
+        stampDisc(static_cast<int32_t>(cx), static_cast<int32_t>(cy), static_cast<int32_t>(r), base,
+                  levels))
+        return;
     double ro = r + 1.5;
     // The scan box, worked out in doubles so that far-off or infinite centres stay harmless.
     double left = std::max(std::floor(cx - ro), 0.0);
