@@ -7,6 +7,7 @@
 #include "base/viewstate.h"
 #include "galaxy/bodies.h"
 #include "galaxy/content.h"
+#include "galaxy/workpool.h"
 #include "gfx/depthprojection.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
@@ -117,17 +118,36 @@ void drawRangeCircle(int32_t px, int32_t py, int32_t depth) {
     if (radius <= LargestRangeCircle) drawCircle(px, py, static_cast<int32_t>(radius), 124);
 }
 
-void drawStar(const MapSector& m, const StarRecord& star, int32_t position, bool farSide) {
-    int32_t t = star.type & 31;
-    if (t >= StarTypes) return;
-    int32_t S = StarSize[t], base = StarColourBase[t];
-    int32_t D = star.z + m.distance;
-    int32_t X = m.X + 2 * star.x, Y = m.Y + 2 * star.y;
+// Where a star lands on the screen: its projection, its foot's and its radii.
+struct StarPlace {
     int32_t px, py, fx, fy;
+    int16_t r3, r4;
+    uint8_t inFront, footInFront;
+};
+
+void placeStar(const MapSector& m, const StarRecord& star, StarPlace* out) {
+    int32_t t = star.type & 31;
+    out->inFront = 0;
+    if (t >= StarTypes) return;
+    int32_t S = StarSize[t];
+    int32_t X = m.X + 2 * star.x, Y = m.Y + 2 * star.y;
     const DepthDivisor& depth = m.depths->star[star.z + 128];
-    if (!projectAtDepth(depth, X, Y, &px, &py)) return;
-    int32_t r3 = divideByDepth(depth, 3 * S), r4 = divideByDepth(depth, 4 * S);
-    bool footInFront = projectAtDepth(m.depths->plane, X, Y, &fx, &fy);
+    if (!projectAtDepth(depth, X, Y, &out->px, &out->py)) return;
+    out->inFront = 1;
+    out->r3 = static_cast<int16_t>(divideByDepth(depth, 3 * S));
+    out->r4 = static_cast<int16_t>(divideByDepth(depth, 4 * S));
+    out->footInFront =
+        static_cast<uint8_t>(projectAtDepth(m.depths->plane, X, Y, &out->fx, &out->fy));
+}
+
+void drawStar(const MapSector& m, const StarRecord& star, const StarPlace& place, int32_t position,
+              bool farSide) {
+    if (!place.inFront) return;
+    int32_t base = StarColourBase[star.type & 31];
+    int32_t D = star.z + m.distance;
+    int32_t px = place.px, py = place.py, fx = place.fx, fy = place.fy;
+    int32_t r3 = place.r3, r4 = place.r4;
+    bool footInFront = place.footInFront;
     bool visible = px + r4 + 2 > 0 && px - r4 - 2 < Frame.width && py + r4 + 2 > 0 &&
                    py - r4 - 2 < Frame.height;
     SystemId id = makeSystemId(m.x, m.y, star.index);
@@ -302,11 +322,21 @@ MapSector mapSectorAt(int32_t i, int32_t j, int32_t ox, int32_t oy, int32_t dist
                      &depthsFor(distance)};
 }
 
+void placeStars(const MapSector& m, const MapStars& stars, StarPlace* out) {
+    for (int32_t s = 0; s < stars.count; s++) placeStar(m, stars.list[s], &out[s]);
+}
+
 // The near view of one sector: discs, far-side stars, grid, decorations, near-side stars.
-// Returns the centred star's position in the sector's list, or -1.
-int32_t drawNearSector(MapSector& m, const SectorStars& sector) {
+// `places` are where its stars land, or null to work them out here. Returns the centred star's
+// position in the sector's list, or -1.
+int32_t drawNearSector(MapSector& m, const SectorStars& sector, const StarPlace* places) {
     MapStars stars;
     mapStarsOf(sector, &stars);
+    StarPlace own[64];
+    if (!places) {
+        placeStars(m, stars, own);
+        places = own;
+    }
     const StarRecord* list = stars.list;
     int32_t n = stars.count;
     if (m.centre) {
@@ -318,14 +348,14 @@ int32_t drawNearSector(MapSector& m, const SectorStars& sector) {
     int32_t mark = k >= 0 ? SpecialSectorMarks[k] : 0;
     if (mark == 173 && k != 47) drawClusters(m); // entry 47 has the mark but no discs
     int32_t s = 0;
-    for (; s < n && list[s].z > 0; s++) drawStar(m, list[s], s, true);
+    for (; s < n && list[s].z > 0; s++) drawStar(m, list[s], places[s], s, true);
     if (View.showGrid && m.distance < 3000) drawGrid(m);
     if (m.centre && m.centredIndex < 0) {
         int32_t px, py;
         if (projectPoint(0, 0, m.distance, &px, &py)) drawCircle(px, py, 6656 / m.distance, 124);
     }
     if (k >= 0 && View.showTradeRoutes) drawDecorations(m, mark);
-    for (; s < n; s++) drawStar(m, list[s], s, false);
+    for (; s < n; s++) drawStar(m, list[s], places[s], s, false);
     return m.centredIndex;
 }
 
@@ -370,15 +400,69 @@ MapSector mapSectorOf(const MapFrame& f, int32_t i, int32_t j) {
     return mapSectorAt(i, j, f.ox, f.oy, f.distance, f.sx, f.sy);
 }
 
+// Where every star of the near view lands, worked out before anything is drawn: on all cores
+// when there are many (the drawing itself stays in one thread, in its order).
+struct NearPlaces {
+    const MapFrame* frame;
+    std::vector<uint32_t> first; // per cell of the box, and one past the last
+    std::vector<StarPlace> places;
+};
+
+constexpr int32_t RowsPerPiece = 4;
+
+void placeRows(int32_t piece, void* context) {
+    NearPlaces& p = *static_cast<NearPlaces*>(context);
+    const MapFrame& f = *p.frame;
+    int32_t last = std::min(f.box.rows, (piece + 1) * RowsPerPiece);
+    for (int32_t row = piece * RowsPerPiece; row < last; row++)
+        for (int32_t column = 0; column < f.box.columns; column++) {
+            MapStars stars;
+            mapStarsOf(nearSector(column, row), &stars);
+            size_t cell = static_cast<size_t>(row * f.box.columns + column);
+            placeStars(mapSectorOf(f, column - f.nx, row - f.ny), stars, &p.places[p.first[cell]]);
+        }
+}
+
+// Fewer stars than this are placed by the drawing thread alone: waking the pool costs more.
+constexpr uint32_t ManyStars = 4000;
+
+void placeNearStars(const MapFrame& f, NearPlaces* p) {
+    size_t cells = static_cast<size_t>(f.box.columns) * f.box.rows;
+    p->frame = &f;
+    p->first.resize(cells + 1);
+    uint32_t total = 0;
+    for (size_t cell = 0; cell < cells; cell++) {
+        p->first[cell] = total;
+        const SectorStars& s = nearSector(static_cast<int32_t>(cell % f.box.columns),
+                                          static_cast<int32_t>(cell / f.box.columns));
+        total += s.mapCount == s.count ? s.count : s.mapCount;
+    }
+    p->first[cells] = total;
+    p->places.resize(total);
+    depthsFor(f.distance); // made before the pieces read it
+    int32_t pieces = (f.box.rows + RowsPerPiece - 1) / RowsPerPiece;
+    if (total < ManyStars) {
+        for (int32_t piece = 0; piece < pieces; piece++) placeRows(piece, p);
+    } else {
+        parallelFor(pieces, placeRows, p);
+    }
+}
+
 int32_t drawNearView(const MapFrame& f) {
     releaseFarSectors();
     prepareNearSectors(f.box);
-    forEachOuterSector(f.nx, f.ny, [&f](int32_t i, int32_t j) {
+    static NearPlaces places;
+    placeNearStars(f, &places);
+    auto placesOf = [&f](int32_t i, int32_t j) {
+        size_t cell = static_cast<size_t>((j + f.ny) * f.box.columns + i + f.nx);
+        return places.places.data() + places.first[cell];
+    };
+    forEachOuterSector(f.nx, f.ny, [&f, &placesOf](int32_t i, int32_t j) {
         MapSector m = mapSectorOf(f, i, j);
-        drawNearSector(m, nearSector(i + f.nx, j + f.ny));
+        drawNearSector(m, nearSector(i + f.nx, j + f.ny), placesOf(i, j));
     });
     MapSector centre = mapSectorOf(f, 0, 0);
-    return drawNearSector(centre, nearSector(f.nx, f.ny));
+    return drawNearSector(centre, nearSector(f.nx, f.ny), placesOf(0, 0));
 }
 
 // Far enough out that no generated star shows, only the special sectors in the box are drawn,
@@ -421,7 +505,7 @@ int32_t drawMapSector(int32_t i, int32_t j, int32_t ox, int32_t oy, int32_t dist
     mapSectorsDrawn++;
     MapSector m = mapSectorAt(i, j, ox, oy, distance, sx0, sy0);
     SectorHandle sector = cachedSector(m.x, m.y);
-    if (distance <= 1800) return drawNearSector(m, *sector);
+    if (distance <= 1800) return drawNearSector(m, *sector, nullptr);
     plotFarSector(m, *sector, distance / 2000);
     if (m.centre) keepCentreList(*sector);
     return -1;

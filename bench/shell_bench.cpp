@@ -294,12 +294,8 @@ void registerAll() {
     // time counts every thread of the process.
     for (const DragCase& c : DragCases) {
         std::string name = "Frame/StarMap/" + std::string(c.name);
-        RegisterBenchmark((name + "/steady").c_str(), steadyMapFrame, c)
-            ->Unit(kMillisecond)
-            ->MeasureProcessCPUTime();
-        RegisterBenchmark((name + "/cold").c_str(), coldMapFrame, c)
-            ->Unit(kMillisecond)
-            ->MeasureProcessCPUTime();
+        RegisterBenchmark((name + "/steady").c_str(), steadyMapFrame, c)->Unit(kMillisecond);
+        RegisterBenchmark((name + "/cold").c_str(), coldMapFrame, c)->Unit(kMillisecond);
     }
     RegisterBenchmark("Shell/FindMiss/home", findMiss, HomeSectorX, HomeSectorY)
         ->Unit(kMillisecond);

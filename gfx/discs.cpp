@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 // Circles and discs step once per row and column of their radius. Beyond this radius a circle
 // that still meets the frame must have its centre about a million pixels away, which no picture
@@ -234,26 +235,33 @@ static void shadeRows(double cx, double cy, double r, int32_t base, int32_t leve
     }
 }
 
-// Small discs on whole pixels without a background lift, as the star map draws them by the
-// hundred thousand: the pixels of a disc of one whole radius and number of levels are worked out
-// once and kept row by row, and each disc then only writes them, a few bytes at a time. Only for
-// discs that lie wholly in what the plot routine writes. (The pixels are written, never read:
-// the star's stalk was drawn just before, and reading its pixels back so soon would stall.)
+// Small discs on whole pixels without a background lift, as the star map draws them by the ten
+// thousand: the pixels of a disc of one whole radius and number of levels are worked out once
+// and kept as runs of bytes, and each disc then only writes them, up to eight at a time. Only
+// for discs that lie wholly in what the plot routine writes. (The pixels are written, never
+// read: the star's stalk was drawn just before, and reading its pixels back so soon would
+// stall.)
 static const int32_t StampLevels = 3; // levels 0..2: no background lifts a level
 static const int32_t StampRadii = 23; // whole radii 0..22
 static const int32_t StampReach = 24; // the farthest pixel from the centre a stamp holds
 
 struct DiscStamp {
     int32_t reach = -1; // rows and columns from the centre that the disc reaches; -1: none
-    // Each row's pixels lie together: columns first .. end - 1 from the left of the stamp.
-    // A row of up to 16 pixels is written as two runs of `size` bytes (1, 2, 4 or 8) that may
-    // overlap: `head` holds the levels of the first run, `tail` those of the last.
-    struct Row {
-        int32_t first = 0, end = 0;
-        int32_t size = 0;
-        uint64_t head = 0, tail = 0;
-        uint8_t levels[2 * StampReach + 1 + 8] = {};
-    } rows[2 * StampReach + 1];
+    // The disc's pixels as runs of 8, 4, 2 and 1 bytes, each at its row and column from the
+    // stamp's top left with the levels of its bytes. Runs of a row may overlap: the same byte
+    // written twice does no harm.
+    struct Run {
+        int32_t row, column;
+        uint64_t levels;
+    };
+    std::vector<Run> runs[4];
+    // The same runs in a frame of this pitch: where each starts from the stamp's top left.
+    struct Write {
+        int64_t offset;
+        uint64_t levels;
+    };
+    int32_t pitch = -1;
+    std::vector<Write> writes[4];
 };
 
 static std::unique_ptr<DiscStamp> Stamps[StampLevels][StampRadii];
@@ -268,7 +276,28 @@ static int32_t stampLevel(int64_t d2, double r, int32_t levels) {
     return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(k, 0), levels));
 }
 
-static const DiscStamp& discStamp(int32_t radius, int32_t levels) {
+// A row's pixels lie together: n of them from column `first`, with their levels.
+static void addRowRuns(DiscStamp& s, int32_t row, int32_t first, int32_t n, const uint8_t* levels) {
+    auto add = [&](int32_t size, int32_t at) {
+        DiscStamp::Run run = {row, first + at, 0};
+        std::memcpy(&run.levels, levels + at, static_cast<size_t>(size));
+        s.runs[size == 8 ? 0 : size == 4 ? 1 : size == 2 ? 2 : 3].push_back(run);
+    };
+    if (n >= 8) {
+        for (int32_t k = 0; k + 8 < n; k += 8) add(8, k);
+        add(8, n - 8);
+    } else if (n >= 4) {
+        add(4, 0);
+        if (n > 4) add(4, n - 4);
+    } else if (n >= 2) {
+        add(2, 0);
+        if (n > 2) add(2, n - 2);
+    } else if (n == 1) {
+        add(1, 0);
+    }
+}
+
+static DiscStamp& discStamp(int32_t radius, int32_t levels) {
     std::unique_ptr<DiscStamp>& slot = Stamps[levels][radius];
     if (slot) return *slot;
     slot = std::make_unique<DiscStamp>();
@@ -280,36 +309,28 @@ static const DiscStamp& discStamp(int32_t radius, int32_t levels) {
             if (stampLevel(int64_t{dx} * dx + int64_t{dy} * dy, r, levels) >= 0)
                 s.reach = std::max(s.reach, std::max(std::abs(dx), std::abs(dy)));
     for (int32_t dy = -s.reach; dy <= s.reach; dy++) {
-        DiscStamp::Row& row = s.rows[dy + s.reach];
-        row.first = 2 * s.reach + 1;
+        uint8_t row[2 * StampReach + 1 + 8] = {};
+        int32_t first = -1, end = 0;
         for (int32_t dx = -s.reach; dx <= s.reach; dx++) {
             int32_t level = stampLevel(int64_t{dx} * dx + int64_t{dy} * dy, r, levels);
             if (level < 0) continue;
             int32_t column = dx + s.reach;
-            row.levels[column] = static_cast<uint8_t>(level);
-            row.first = std::min(row.first, column);
-            row.end = column + 1;
+            row[column] = static_cast<uint8_t>(level);
+            if (first < 0) first = column;
+            end = column + 1;
         }
-        int32_t n = row.end - row.first;
-        row.size = n >= 8 ? 8 : n >= 4 ? 4 : n >= 2 ? 2 : n;
-        std::memcpy(&row.head, row.levels + row.first, 8);
-        if (n > 0) std::memcpy(&row.tail, row.levels + row.end - row.size, 8);
+        if (first >= 0) addRowRuns(s, dy + s.reach, first, end - first, row + first);
     }
     return s;
 }
 
-// Writes the first `size` bytes of the colours (the sizes most small discs use tested first).
-static inline void writeRun(uint8_t* at, uint64_t colours, int32_t size) {
-    if (size == 4) {
-        uint32_t v = static_cast<uint32_t>(colours);
-        std::memcpy(at, &v, 4);
-    } else if (size == 2) {
-        uint16_t v = static_cast<uint16_t>(colours);
-        std::memcpy(at, &v, 2);
-    } else if (size == 8) {
-        std::memcpy(at, &colours, 8);
-    } else if (size == 1) {
-        *at = static_cast<uint8_t>(colours);
+template <typename Word>
+static void writeRuns(uint8_t* at, const std::vector<DiscStamp::Write>& writes, uint64_t add) {
+    const DiscStamp::Write* w = writes.data();
+    const DiscStamp::Write* end = w + writes.size();
+    for (; w != end; w++) {
+        Word v = static_cast<Word>(w->levels + add);
+        std::memcpy(at + w->offset, &v, sizeof v);
     }
 }
 
@@ -324,32 +345,30 @@ static bool stampDisc(int32_t cx, int32_t cy, int32_t r, int32_t base, int32_t l
         area = clipDrawArea();
     else
         return false;
-    const DiscStamp& stamp = discStamp(r, levels);
+    DiscStamp& stamp = discStamp(r, levels);
     if (stamp.reach < 0) return true; // nothing to draw
-    int32_t x0 = cx - stamp.reach, y0 = cy - stamp.reach, rows = 2 * stamp.reach + 1;
-    if (x0 < area.left || x0 > area.right - rows || y0 < area.top || y0 > area.bottom - rows)
+    int32_t x0 = cx - stamp.reach, y0 = cy - stamp.reach, size = 2 * stamp.reach + 1;
+    if (x0 < area.left || x0 > area.right - size || y0 < area.top || y0 > area.bottom - size)
         return false;
     // The colours are the levels plus the base in every byte, eight at a time: base + level
     // must stay below 256.
     base &= 0xFF;
     if (base + levels > 255) return false;
-    uint64_t add = uint64_t{0x0101010101010101} * static_cast<uint8_t>(base);
-    uint8_t* line = Frame.pixels + static_cast<int64_t>(y0) * Frame.pitch + x0;
-    for (int32_t row = 0; row < rows; row++, line += Frame.pitch) {
-        const DiscStamp::Row& run = stamp.rows[row];
-        int32_t n = run.end - run.first;
-        uint8_t* at = line + run.first;
-        if (n > 16) {
-            for (int32_t k = 0; k + 8 < n; k += 8) {
-                uint64_t v;
-                std::memcpy(&v, run.levels + run.first + k, 8);
-                writeRun(at + k, v + add, 8);
-            }
-        } else {
-            writeRun(at, run.head + add, run.size);
+    if (stamp.pitch != Frame.pitch) {
+        stamp.pitch = Frame.pitch;
+        for (int32_t k = 0; k < 4; k++) {
+            stamp.writes[k].clear();
+            for (const DiscStamp::Run& run : stamp.runs[k])
+                stamp.writes[k].push_back(
+                    DiscStamp::Write{int64_t{run.row} * stamp.pitch + run.column, run.levels});
         }
-        writeRun(at + n - run.size, run.tail + add, run.size);
     }
+    uint64_t add = uint64_t{0x0101010101010101} * static_cast<uint8_t>(base);
+    uint8_t* at = Frame.pixels + static_cast<int64_t>(y0) * Frame.pitch + x0;
+    writeRuns<uint64_t>(at, stamp.writes[0], add);
+    writeRuns<uint32_t>(at, stamp.writes[1], add);
+    writeRuns<uint16_t>(at, stamp.writes[2], add);
+    writeRuns<uint8_t>(at, stamp.writes[3], add);
     return true;
 }
 

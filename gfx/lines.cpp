@@ -101,12 +101,19 @@ static void traceInside(bool steep, int64_t major0, int64_t minor0, int64_t span
     int64_t along = steep ? pitch : 1, across = steep ? step : step * pitch;
     int64_t e = 2 * rise - span, up = 2 * rise, down = 2 * (rise - span);
     if (p == 0xFFFF) {
-        for (int64_t i = 0; i <= span; i++) {
-            *at = colour;
-            bool move = e >= 0;
-            e += move ? down : up;
-            at += along + (move ? across : 0);
+        // Two pixels a turn: the error term decides each pixel's move without a branch.
+        int64_t i = 0;
+        for (; i < span; i += 2) {
+            at[0] = colour;
+            int64_t move = -static_cast<int64_t>(e >= 0);
+            e += up + (move & (down - up));
+            at += along + (move & across);
+            at[0] = colour;
+            move = -static_cast<int64_t>(e >= 0);
+            e += up + (move & (down - up));
+            at += along + (move & across);
         }
+        if (i == span) at[0] = colour;
         return;
     }
     for (int64_t i = 0; i <= span; i++) {
