@@ -290,8 +290,8 @@ void registerAll() {
         RegisterBenchmark(("Frame/Overview/Settle4" + at).c_str(), overviewFrame, 1, 4, size)
             ->Unit(kMicrosecond);
     }
-    // Wall time matters for these: cold frames generate their sectors on all cores. The CPU
-    // time counts every thread of the process.
+    // The CPU time is the drawing thread's; the star places and the sectors of a cold frame are
+    // worked out on all cores, so that the wall time of these is the one to read.
     for (const DragCase& c : DragCases) {
         std::string name = "Frame/StarMap/" + std::string(c.name);
         RegisterBenchmark((name + "/steady").c_str(), steadyMapFrame, c)->Unit(kMillisecond);
