@@ -240,12 +240,14 @@ void overviewFrame(benchmark::State& state, int32_t scale, int32_t settleCount, 
 
 // ---- Find ------------------------------------------------------------------------------------
 
-// A name that no star has: the search names every star of the 129 x 129 sectors around the view.
+// A name that a star could have but none of the 129 x 129 sectors around the view has: the search
+// looks at every star there. (A text that no three syllables spell is refused at once.)
 // galaxy_bench times the search alone at home; this is the shell's call, also in the core, where
-// the sectors hold the most stars.
-void findMiss(benchmark::State& state, int32_t sectorX, int32_t sectorY) {
+// the sectors hold the most stars. The CPU time is the calling thread's; the search runs on all
+// cores.
+void findMiss(benchmark::State& state, int32_t sectorX, int32_t sectorY, const char* name) {
     if (!startProgram(state, BitmapNoShip, 640, 480, "key space\ntick 20")) return;
-    for (auto _ : state) findSystemByName("Qqqqq", sectorX, sectorY, 0);
+    for (auto _ : state) findSystemByName(name, sectorX, sectorY, 0);
     if (Flight.active) state.SkipWithError("the name was found");
 }
 
@@ -297,9 +299,9 @@ void registerAll() {
         RegisterBenchmark((name + "/steady").c_str(), steadyMapFrame, c)->Unit(kMillisecond);
         RegisterBenchmark((name + "/cold").c_str(), coldMapFrame, c)->Unit(kMillisecond);
     }
-    RegisterBenchmark("Shell/FindMiss/home", findMiss, HomeSectorX, HomeSectorY)
+    RegisterBenchmark("Shell/FindMiss/home", findMiss, HomeSectorX, HomeSectorY, "Enbephi")
         ->Unit(kMillisecond);
-    RegisterBenchmark("Shell/FindMiss/core", findMiss, 4096, 4096)->Unit(kMillisecond);
+    RegisterBenchmark("Shell/FindMiss/core", findMiss, 4096, 4096, "Veolio")->Unit(kMillisecond);
 }
 
 const bool Registered = (registerAll(), true);

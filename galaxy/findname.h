@@ -1,7 +1,7 @@
 // Finding a star by its name, as the star map's Find entry does: the hand-made stars by prefix,
 // then the one name override by prefix, then the generated stars of the sectors in growing
-// squares around a sector, by whole name. Nothing is indexed; a miss names every star of up to
-// 129 x 129 sectors.
+// squares around a sector, by whole name. Nothing is indexed; a miss looks at every star of up
+// to 129 x 129 sectors.
 #pragma once
 
 #include "galaxy/sector.h"
@@ -16,5 +16,14 @@ struct FoundStar {
 };
 
 // Case-insensitive (ASCII). On success fills `out` and leaves the star's sector in the shared
-// current-sector list; on a miss returns false and changes nothing.
+// current-sector list; on a miss returns false and changes nothing. The generated stars are
+// searched on all cores (so not from inside a parallelFor job); the first match in the search's
+// order wins, as if the sectors were searched one after the other.
 bool findStarByName(const char* text, int32_t fromX, int32_t fromY, FoundStar* out);
+
+// The sectors whose generated stars the search looks at, in its order: squares of growing size
+// around the start (reaching 4, 12, 32 and 64 sectors out), each row by row from the lowest y,
+// each row from the lowest x, passing over the sectors of the smaller squares. Within a sector
+// the stars go by index.
+constexpr int32_t FindSectorCount = 129 * 129;
+void findSearchSector(int32_t i, int32_t fromX, int32_t fromY, uint32_t* x, uint32_t* y);
