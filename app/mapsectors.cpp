@@ -130,20 +130,26 @@ void generatePiece(int32_t piece, void* context) {
     const std::vector<int32_t>& missing = *w.missing;
     size_t from = static_cast<size_t>(piece) * SectorsPerPiece;
     size_t to = std::min(missing.size(), from + SectorsPerPiece);
-    std::vector<FarStar>& out = w.pieces[static_cast<size_t>(piece)];
+    // Gathered in a buffer each thread keeps, so that a worker thread only ever takes memory
+    // (the piece's own list, which the drawing thread frees) and never frees any.
+    static thread_local std::vector<FarStar> gathered;
+    gathered.reserve(SectorsPerPiece * 64);
+    gathered.clear();
     SectorStars generated;
     for (size_t m = from; m < to; m++) {
         uint32_t x = static_cast<uint32_t>(w.box.x0 + missing[m] % w.box.columns);
         uint32_t y = static_cast<uint32_t>(w.box.y0 + missing[m] / w.box.columns);
-        size_t before = out.size();
-        if (w.fromCache) {
-            appendShownStars(*cachedSector(x, y), w.faintest, &out);
+        size_t before = gathered.size();
+        SectorHandle kept = w.fromCache ? peekCachedSector(x, y) : nullptr;
+        if (kept) {
+            appendShownStars(*kept, w.faintest, &gathered);
         } else if (x < 8192 && y < 8192) {
             generateSectorEntry(&generated, x, y);
-            appendShownStars(generated, w.faintest, &out);
+            appendShownStars(generated, w.faintest, &gathered);
         }
-        w.counts[m] = static_cast<uint8_t>(out.size() - before);
+        w.counts[m] = static_cast<uint8_t>(gathered.size() - before);
     }
+    w.pieces[static_cast<size_t>(piece)].assign(gathered.begin(), gathered.end());
 }
 
 } // namespace
@@ -165,7 +171,16 @@ void prepareFarSectors(const SectorBox& box, int32_t faintest) {
     work.faintest = faintest;
     // A box the cache can hold comes from it, so that zooming back and forth across the near
     // view's edge generates nothing twice; a larger one would only push everything out of it.
+    // The cache is filled here; the pieces only look into it.
     work.fromCache = sectorCacheEnabled() && static_cast<size_t>(cells) <= sectorCacheRoom() / 2;
+    if (work.fromCache && !missing.empty()) {
+        int32_t first = missing.front(), last = missing.back();
+        int32_t c0 = box.columns, c1 = -1;
+        for (int32_t cell : missing)
+            c0 = std::min(c0, cell % box.columns), c1 = std::max(c1, cell % box.columns);
+        prepareSectors(box.x0 + c0, box.y0 + first / box.columns, box.x0 + c1,
+                       box.y0 + last / box.columns);
+    }
     work.missing = &missing;
     int32_t pieces = static_cast<int32_t>((missing.size() + SectorsPerPiece - 1) / SectorsPerPiece);
     work.pieces.resize(static_cast<size_t>(pieces));
@@ -216,9 +231,4 @@ void releaseFarSectors() {
     farView.faintest = -1;
     std::vector<uint32_t>().swap(farView.first);
     std::vector<FarStar>().swap(farView.stars);
-}
-
-void forgetMapSectors() {
-    releaseNearSectors();
-    releaseFarSectors();
 }

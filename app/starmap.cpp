@@ -407,6 +407,7 @@ struct NearPlaces {
     std::vector<uint32_t> first; // per cell of the box, and one past the last
     std::vector<StarPlace> places;
 };
+NearPlaces nearPlaces;
 
 constexpr int32_t RowsPerPiece = 4;
 
@@ -451,11 +452,10 @@ void placeNearStars(const MapFrame& f, NearPlaces* p) {
 int32_t drawNearView(const MapFrame& f) {
     releaseFarSectors();
     prepareNearSectors(f.box);
-    static NearPlaces places;
-    placeNearStars(f, &places);
+    placeNearStars(f, &nearPlaces);
     auto placesOf = [&f](int32_t i, int32_t j) {
         size_t cell = static_cast<size_t>((j + f.ny) * f.box.columns + i + f.nx);
-        return places.places.data() + places.first[cell];
+        return nearPlaces.places.data() + nearPlaces.first[cell];
     };
     forEachOuterSector(f.nx, f.ny, [&f, &placesOf](int32_t i, int32_t j) {
         MapSector m = mapSectorOf(f, i, j);
@@ -499,6 +499,12 @@ void drawFarView(const MapFrame& f) {
 }
 
 } // namespace
+
+void forgetMapSectors() {
+    releaseNearSectors();
+    releaseFarSectors();
+    nearPlaces = NearPlaces();
+}
 
 int32_t drawMapSector(int32_t i, int32_t j, int32_t ox, int32_t oy, int32_t distance, int32_t sx0,
                       int32_t sy0) {

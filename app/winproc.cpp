@@ -3,6 +3,7 @@
 
 #include "app/entry.h"
 #include "app/input.h"
+#include "app/pages.h"
 #include "app/screens.h"
 #include "app/shell.h"
 #include "base/viewstate.h"
@@ -24,7 +25,9 @@ void tick() {
         platformRequestRepaint();
         return;
     }
-    if (View.toolbarSliding || tickCount < 151) changed = true;
+    // The sliding flag stays set while a star is centred: only a slide that still moves needs
+    // new frames.
+    if ((View.toolbarSliding && toolbarSlideMoves()) || tickCount < 151) changed = true;
     if (Flight.active) {
         changed = true;
         flyToStep();
@@ -83,6 +86,20 @@ void dropFiles() {
     composeFrame();
 }
 
+// Messages that may change anything a frame shows. The others change only what the frame key
+// of repaint.cpp holds (ticks, the timer and mouse moves) or nothing that is drawn.
+bool mayChangeAnything(MessageKind kind) {
+    switch (kind) {
+    case MsgPaint:
+    case MsgTick:
+    case MsgTimer:
+    case MsgMouseMove:
+    case MsgActivate:
+    case MsgActivateApp: return false;
+    default: return true;
+    }
+}
+
 } // namespace
 
 bool normaliseOffset(int32_t* offset, int32_t* sector) {
@@ -100,12 +117,10 @@ bool normaliseOffset(int32_t* offset, int32_t* sector) {
 }
 
 int32_t windowProcedure(const WindowMessage& m) {
+    if (mayChangeAnything(m.kind)) invalidateFrame();
     switch (m.kind) {
     case MsgSize: return resizeFrameBuffer(m.x, m.y);
-    case MsgPaint:
-        composeFrame();
-        if (!Input.dragging) updateHover();
-        return 0;
+    case MsgPaint: paintWindow(m.code != 0); return 0;
     case MsgActivate:
         if (m.code) platformRequestRepaint();
         return 0;

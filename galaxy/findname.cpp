@@ -7,7 +7,6 @@
 #include <atomic>
 #include <bitset>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -70,21 +69,25 @@ void sectorOf(const WalkStep& step, int32_t fromX, int32_t fromY, uint32_t* x, u
 }
 
 // Squares of growing size around the start; each passes over the sectors of the smaller ones.
-const std::vector<WalkStep>& searchWalk() {
-    static const std::vector<WalkStep> walk = [] {
+// Made once, in static storage.
+struct SearchWalk {
+    WalkStep steps[FindSectorCount];
+    SearchWalk() {
         const int32_t reaches[4] = {4, 12, 32, 64};
-        std::vector<WalkStep> steps;
-        int32_t inner = -1;
+        int32_t n = 0, inner = -1;
         for (int32_t reach : reaches) {
             for (int32_t dy = -reach; dy <= reach; dy++)
                 for (int32_t dx = -reach; dx <= reach; dx++)
                     if (dx < -inner || dx > inner || dy < -inner || dy > inner)
-                        steps.push_back(WalkStep{static_cast<int8_t>(dx), static_cast<int8_t>(dy)});
+                        steps[n++] = WalkStep{static_cast<int8_t>(dx), static_cast<int8_t>(dy)};
             inner = reach;
         }
-        return steps;
-    }();
-    return walk;
+    }
+};
+
+const WalkStep* searchWalk() {
+    static const SearchWalk walk;
+    return walk.steps;
 }
 
 // A generated name is three syllables: the text matches a star whole exactly when, in lower
@@ -124,12 +127,12 @@ struct NameSearch {
 
 void searchPiece(int32_t piece, void* context) {
     NameSearch& search = *static_cast<NameSearch*>(context);
-    const std::vector<WalkStep>& walk = searchWalk();
+    const WalkStep* walk = searchWalk();
     int32_t end = std::min(FindSectorCount, (piece + 1) * SectorsPerPiece);
     for (int32_t i = piece * SectorsPerPiece; i < end; i++) {
         if (int64_t{i} * 64 >= search.first.load(std::memory_order_relaxed)) return;
         uint32_t x, y;
-        sectorOf(walk[static_cast<size_t>(i)], search.fromX, search.fromY, &x, &y);
+        sectorOf(walk[i], search.fromX, search.fromY, &x, &y);
         int32_t count = sectorStarCount(x, y, 0); // special sectors (negative) are passed over
         for (int32_t k = 0; k < count; k++) {
             // The override's star is called by the override's name in the default edition.
@@ -165,7 +168,7 @@ bool findGenerated(const char* text, int32_t fromX, int32_t fromY, FoundStar* ou
 } // namespace
 
 void findSearchSector(int32_t i, int32_t fromX, int32_t fromY, uint32_t* x, uint32_t* y) {
-    sectorOf(searchWalk()[static_cast<size_t>(i)], fromX, fromY, x, y);
+    sectorOf(searchWalk()[i], fromX, fromY, x, y);
 }
 
 bool findStarByName(const char* text, int32_t fromX, int32_t fromY, FoundStar* out) {

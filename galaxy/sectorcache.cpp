@@ -165,6 +165,15 @@ SectorHandle cachedSector(uint32_t x, uint32_t y) {
     return made;
 }
 
+SectorHandle peekCachedSector(uint32_t x, uint32_t y) {
+    if (!inGalaxy(x, y)) return emptySector();
+    if (!enabled.load(std::memory_order_relaxed)) return nullptr;
+    uint32_t key = keyOf(x, y, galaxyVariant);
+    Shard& s = shardOf(key);
+    std::lock_guard<std::mutex> hold(s.lock);
+    return findLocked(s, key);
+}
+
 void prepareSectors(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (!enabled.load(std::memory_order_relaxed)) return;
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
@@ -213,6 +222,7 @@ void clearSectorCache() {
     for (int32_t i = 0; i < Shards; i++) {
         std::lock_guard<std::mutex> hold(shards[i].lock);
         evictLocked(shards[i], 0, nullptr);
+        std::unordered_map<uint32_t, Node*>().swap(shards[i].table); // its buckets too
     }
 }
 

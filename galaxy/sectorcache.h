@@ -29,6 +29,10 @@ typedef std::shared_ptr<const SectorStars> SectorHandle;
 // Coordinates outside 0..8191 give an empty sector.
 SectorHandle cachedSector(uint32_t x, uint32_t y);
 
+// The sector if the cache holds it, else null; nothing is generated or kept (no memory is
+// freed or taken, so worker threads can look without disturbing the cache).
+SectorHandle peekCachedSector(uint32_t x, uint32_t y);
+
 // Generates every sector of the box x0..x1, y0..y1 (inclusive) that the cache lacks, on all
 // cores, and keeps them. Only as many as the cache has room for are made.
 void prepareSectors(int32_t x0, int32_t y0, int32_t x1, int32_t y1);

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <vector>
 
 // Circles and discs step once per row and column of their radius. Beyond this radius a circle
 // that still meets the frame must have its centre about a million pixels away, which no picture
@@ -242,29 +240,31 @@ static void shadeRows(double cx, double cy, double r, int32_t base, int32_t leve
 // read: the star's stalk was drawn just before, and reading its pixels back so soon would
 // stall.)
 static const int32_t StampLevels = 3; // levels 0..2: no background lifts a level
-static const int32_t StampRadii = 23; // whole radii 0..22
-static const int32_t StampReach = 24; // the farthest pixel from the centre a stamp holds
+static const int32_t StampRadii = 13; // whole radii 0..12
+static const int32_t StampReach = 14; // the farthest pixel from the centre a stamp holds
+static const int32_t StampWidth = 2 * StampReach + 1;
+// A row of up to 29 pixels takes at most 4 runs of 8 bytes, or 2 of a smaller size.
+static const int32_t StampRunsPerRow = 4;
 
 struct DiscStamp {
-    int32_t reach = -1; // rows and columns from the centre that the disc reaches; -1: none
-    // The disc's pixels as runs of 8, 4, 2 and 1 bytes, each at its row and column from the
-    // stamp's top left with the levels of its bytes. Runs of a row may overlap: the same byte
-    // written twice does no harm.
+    bool made;
+    int32_t reach; // rows and columns from the centre that the disc reaches; -1: none
+    // The disc's pixels as runs of 8, 4, 2 and 1 bytes (runs of each size together, `counts`
+    // of each), each at its row and column from the stamp's top left with the levels of its
+    // bytes, and where it starts in a frame of `pitch`. Runs of a row may overlap: the same
+    // byte written twice does no harm.
     struct Run {
-        int32_t row, column;
-        uint64_t levels;
-    };
-    std::vector<Run> runs[4];
-    // The same runs in a frame of this pitch: where each starts from the stamp's top left.
-    struct Write {
         int64_t offset;
         uint64_t levels;
+        int32_t row, column;
     };
-    int32_t pitch = -1;
-    std::vector<Write> writes[4];
+    Run runs[StampWidth * StampRunsPerRow];
+    int32_t counts[4];
+    int32_t pitch;
 };
 
-static std::unique_ptr<DiscStamp> Stamps[StampLevels][StampRadii];
+// Static, not on the heap: a stamp is made on first use and kept.
+static DiscStamp Stamps[StampLevels][StampRadii];
 
 // The level (0..levels) of the pixel at whole squared distance d2, or -1 when it is not drawn.
 static int32_t stampLevel(int64_t d2, double r, int32_t levels) {
@@ -276,62 +276,66 @@ static int32_t stampLevel(int64_t d2, double r, int32_t levels) {
     return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(k, 0), levels));
 }
 
-// A row's pixels lie together: n of them from column `first`, with their levels.
-static void addRowRuns(DiscStamp& s, int32_t row, int32_t first, int32_t n, const uint8_t* levels) {
-    auto add = [&](int32_t size, int32_t at) {
-        DiscStamp::Run run = {row, first + at, 0};
+// The runs of one size class (0: 8 bytes, 1: 4, 2: 2, 3: 1) of a row whose n pixels lie
+// together from column `first`.
+static void addRowRuns(DiscStamp& s, int32_t sizeClass, int32_t row, int32_t first, int32_t n,
+                       const uint8_t* levels) {
+    const int32_t size = 8 >> sizeClass;
+    auto add = [&](int32_t at) {
+        DiscStamp::Run& run = s.runs[s.counts[0] + s.counts[1] + s.counts[2] + s.counts[3]];
+        run = DiscStamp::Run{0, 0, row, first + at};
         std::memcpy(&run.levels, levels + at, static_cast<size_t>(size));
-        s.runs[size == 8 ? 0 : size == 4 ? 1 : size == 2 ? 2 : 3].push_back(run);
+        s.counts[sizeClass]++;
     };
+    int32_t fits = n >= 8 ? 0 : n >= 4 ? 1 : n >= 2 ? 2 : n == 1 ? 3 : -1;
+    if (fits != sizeClass) return;
     if (n >= 8) {
-        for (int32_t k = 0; k + 8 < n; k += 8) add(8, k);
-        add(8, n - 8);
-    } else if (n >= 4) {
-        add(4, 0);
-        if (n > 4) add(4, n - 4);
-    } else if (n >= 2) {
-        add(2, 0);
-        if (n > 2) add(2, n - 2);
-    } else if (n == 1) {
-        add(1, 0);
+        for (int32_t k = 0; k + 8 < n; k += 8) add(k);
+        add(n - 8);
+    } else {
+        add(0);
+        if (n > size) add(n - size);
     }
 }
 
 static DiscStamp& discStamp(int32_t radius, int32_t levels) {
-    std::unique_ptr<DiscStamp>& slot = Stamps[levels][radius];
-    if (slot) return *slot;
-    slot = std::make_unique<DiscStamp>();
-    DiscStamp& s = *slot;
+    DiscStamp& s = Stamps[levels][radius];
+    if (s.made) return s;
+    s = DiscStamp();
+    s.made = true;
+    s.reach = -1;
+    s.pitch = -1;
     double r = radius;
     int32_t box = radius + 2; // beyond r + 1.5 nothing is drawn
     for (int32_t dy = -box; dy <= box; dy++)
         for (int32_t dx = -box; dx <= box; dx++)
             if (stampLevel(int64_t{dx} * dx + int64_t{dy} * dy, r, levels) >= 0)
                 s.reach = std::max(s.reach, std::max(std::abs(dx), std::abs(dy)));
-    for (int32_t dy = -s.reach; dy <= s.reach; dy++) {
-        uint8_t row[2 * StampReach + 1 + 8] = {};
-        int32_t first = -1, end = 0;
-        for (int32_t dx = -s.reach; dx <= s.reach; dx++) {
-            int32_t level = stampLevel(int64_t{dx} * dx + int64_t{dy} * dy, r, levels);
-            if (level < 0) continue;
-            int32_t column = dx + s.reach;
-            row[column] = static_cast<uint8_t>(level);
-            if (first < 0) first = column;
-            end = column + 1;
+    for (int32_t sizeClass = 0; sizeClass < 4; sizeClass++)
+        for (int32_t dy = -s.reach; dy <= s.reach; dy++) {
+            uint8_t row[StampWidth + 8] = {};
+            int32_t first = -1, end = 0;
+            for (int32_t dx = -s.reach; dx <= s.reach; dx++) {
+                int32_t level = stampLevel(int64_t{dx} * dx + int64_t{dy} * dy, r, levels);
+                if (level < 0) continue;
+                int32_t column = dx + s.reach;
+                row[column] = static_cast<uint8_t>(level);
+                if (first < 0) first = column;
+                end = column + 1;
+            }
+            if (first >= 0) addRowRuns(s, sizeClass, dy + s.reach, first, end - first, row + first);
         }
-        if (first >= 0) addRowRuns(s, dy + s.reach, first, end - first, row + first);
-    }
     return s;
 }
 
 template <typename Word>
-static void writeRuns(uint8_t* at, const std::vector<DiscStamp::Write>& writes, uint64_t add) {
-    const DiscStamp::Write* w = writes.data();
-    const DiscStamp::Write* end = w + writes.size();
-    for (; w != end; w++) {
-        Word v = static_cast<Word>(w->levels + add);
-        std::memcpy(at + w->offset, &v, sizeof v);
+static const DiscStamp::Run* writeRuns(uint8_t* at, const DiscStamp::Run* run, int32_t count,
+                                       uint64_t add) {
+    for (const DiscStamp::Run* end = run + count; run != end; run++) {
+        Word v = static_cast<Word>(run->levels + add);
+        std::memcpy(at + run->offset, &v, sizeof v);
     }
+    return run;
 }
 
 // True when the stamped disc was drawn: a whole radius small enough, no lift, and every pixel
@@ -354,21 +358,19 @@ static bool stampDisc(int32_t cx, int32_t cy, int32_t r, int32_t base, int32_t l
     // must stay below 256.
     base &= 0xFF;
     if (base + levels > 255) return false;
+    int32_t runs = stamp.counts[0] + stamp.counts[1] + stamp.counts[2] + stamp.counts[3];
     if (stamp.pitch != Frame.pitch) {
         stamp.pitch = Frame.pitch;
-        for (int32_t k = 0; k < 4; k++) {
-            stamp.writes[k].clear();
-            for (const DiscStamp::Run& run : stamp.runs[k])
-                stamp.writes[k].push_back(
-                    DiscStamp::Write{int64_t{run.row} * stamp.pitch + run.column, run.levels});
-        }
+        for (int32_t i = 0; i < runs; i++)
+            stamp.runs[i].offset = int64_t{stamp.runs[i].row} * stamp.pitch + stamp.runs[i].column;
     }
     uint64_t add = uint64_t{0x0101010101010101} * static_cast<uint8_t>(base);
     uint8_t* at = Frame.pixels + static_cast<int64_t>(y0) * Frame.pitch + x0;
-    writeRuns<uint64_t>(at, stamp.writes[0], add);
-    writeRuns<uint32_t>(at, stamp.writes[1], add);
-    writeRuns<uint16_t>(at, stamp.writes[2], add);
-    writeRuns<uint8_t>(at, stamp.writes[3], add);
+    const DiscStamp::Run* run = stamp.runs;
+    run = writeRuns<uint64_t>(at, run, stamp.counts[0], add);
+    run = writeRuns<uint32_t>(at, run, stamp.counts[1], add);
+    run = writeRuns<uint16_t>(at, run, stamp.counts[2], add);
+    writeRuns<uint8_t>(at, run, stamp.counts[3], add);
     return true;
 }
 
