@@ -89,7 +89,10 @@ FrameKey frameKey() {
 
 } // namespace
 
+uint64_t framesComposed = 0;
+
 void noteFrameState() {
+    framesComposed++;
     composedFrom = frameKey();
     composedOnce = true;
     hoverStale = true;

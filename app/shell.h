@@ -30,6 +30,8 @@ void paintWindow(bool pictureLost);
 void noteFrameState();
 // True when the state is the one the last frame was composed from.
 bool frameIsCurrent();
+// How many frames were composed since the process started (for tests and benchmarks).
+extern uint64_t framesComposed;
 // The next paint composes. The window procedure calls it for every message that may change
 // anything; code that changes what a frame shows outside a message's handling (say, a search
 // on its own thread reporting progress that a tick picks up) must call it too.
