@@ -11,6 +11,7 @@
 #include "gfx/depthprojection.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
+#include "platform/i_platform.h"
 #include "text/text.h"
 
 #include <algorithm>
@@ -449,8 +450,26 @@ void placeNearStars(const MapFrame& f, NearPlaces* p) {
     }
 }
 
+// What a frame keeps for the next depends on its view: the near view its box of cache entries
+// and star places, the far view its packed stars, the farthest view nothing. When the view
+// changes, what the last one kept is let go (a far box at 4K holds hundreds of thousands of
+// sectors), and the memory goes back to the system.
+enum KeptView { NearKept, FarKept, NothingKept };
+
+void keepFor(KeptView view) {
+    static KeptView kept = NothingKept;
+    if (view == kept) return;
+    kept = view;
+    if (view != NearKept) {
+        releaseNearSectors();
+        nearPlaces = NearPlaces();
+    }
+    if (view != FarKept) releaseFarSectors();
+    platformReleaseFreeMemory();
+}
+
 int32_t drawNearView(const MapFrame& f) {
-    releaseFarSectors();
+    keepFor(NearKept);
     prepareNearSectors(f.box);
     placeNearStars(f, &nearPlaces);
     auto placesOf = [&f](int32_t i, int32_t j) {
@@ -482,13 +501,13 @@ void drawSpecialSectorsOnly(const MapFrame& f, int32_t faintest) {
 }
 
 void drawFarView(const MapFrame& f) {
-    releaseNearSectors();
     int32_t faintest = f.distance / 2000;
     static const int32_t brightestGenerated = brightestGeneratedType();
     if (faintest >= brightestGenerated) {
-        releaseFarSectors();
+        keepFor(NothingKept);
         drawSpecialSectorsOnly(f, faintest);
     } else {
+        keepFor(FarKept);
         prepareFarSectors(f.box, faintest);
         forEachOuterSector(f.nx, f.ny, [&f](int32_t i, int32_t j) {
             plotFarStars(mapSectorOf(f, i, j), farSector(i + f.nx, j + f.ny));
@@ -504,6 +523,22 @@ void forgetMapSectors() {
     releaseNearSectors();
     releaseFarSectors();
     nearPlaces = NearPlaces();
+}
+
+void fitSectorCacheToFrame() {
+    // What the program needs besides, its code and libraries, its fonts and the map's own
+    // tables, leaves this much of the aim for the pictures and the cache.
+    constexpr int64_t PicturesAndCache = 44 << 20;
+    constexpr int64_t SmallestRoom = 4 << 20;
+    static int64_t fitted = -1;
+    int64_t pictures = 5 * static_cast<int64_t>(Frame.pitch) * Frame.height;
+    int64_t room = std::clamp<int64_t>(PicturesAndCache - pictures, SmallestRoom,
+                                       static_cast<int64_t>(DefaultSectorCacheLimit));
+    if (room == fitted) return;
+    bool smaller = room < fitted;
+    fitted = room;
+    setSectorCacheLimit(static_cast<size_t>(room));
+    if (smaller) platformReleaseFreeMemory();
 }
 
 int32_t drawMapSector(int32_t i, int32_t j, int32_t ox, int32_t oy, int32_t distance, int32_t sx0,

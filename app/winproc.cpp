@@ -6,6 +6,7 @@
 #include "app/pages.h"
 #include "app/screens.h"
 #include "app/shell.h"
+#include "app/starmap.h"
 #include "base/viewstate.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
@@ -119,7 +120,11 @@ bool normaliseOffset(int32_t* offset, int32_t* sector) {
 int32_t windowProcedure(const WindowMessage& m) {
     if (mayChangeAnything(m.kind)) invalidateFrame();
     switch (m.kind) {
-    case MsgSize: return resizeFrameBuffer(m.x, m.y);
+    case MsgSize: {
+        int32_t handled = resizeFrameBuffer(m.x, m.y);
+        fitSectorCacheToFrame();
+        return handled;
+    }
     case MsgPaint: paintWindow(m.code != 0); return 0;
     case MsgActivate:
         if (m.code) platformRequestRepaint();

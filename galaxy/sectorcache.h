@@ -40,7 +40,8 @@ void prepareSectors(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // Fills `out` with the sector's stars as generated now, without the cache.
 void generateSectorEntry(SectorStars* out, uint32_t x, uint32_t y);
 
-// The cache's room in bytes (the default suits a 4K screen within the process's memory aim).
+// The cache's room in bytes. The window program fits it to its frame's size (4 MB at 4K, within
+// the process's memory aim of 64 MB); the default is for programs without a window.
 constexpr size_t DefaultSectorCacheLimit = 24u << 20;
 void setSectorCacheLimit(size_t bytes);
 size_t sectorCacheRoom();    // how many sectors the room holds

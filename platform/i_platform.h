@@ -138,6 +138,12 @@ void platformAcceptDroppedFiles();
 // The first file of the last drop, at most size - 1 bytes, given once. False when there is none.
 bool platformDroppedFile(char* out, size_t size);
 
+// ---- Memory --------------------------------------------------------------------------------
+
+// Gives the memory the program has freed back to the system, where the allocator would keep it
+// (after letting go of large tables, or of a cache made smaller).
+void platformReleaseFreeMemory();
+
 // ---- Files -----------------------------------------------------------------------------------
 
 // Paths written in the configuration use "\" as separator; on this system it becomes "/".
