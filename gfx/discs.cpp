@@ -256,9 +256,9 @@ struct DiscStamp {
     struct Run {
         int64_t offset;
         uint64_t levels;
-        int32_t row, column;
     };
     Run runs[StampWidth * StampRunsPerRow];
+    int16_t places[StampWidth * StampRunsPerRow][2]; // each run's row and column
     int32_t counts[4];
     int32_t pitch;
 };
@@ -282,9 +282,11 @@ static void addRowRuns(DiscStamp& s, int32_t sizeClass, int32_t row, int32_t fir
                        const uint8_t* levels) {
     const int32_t size = 8 >> sizeClass;
     auto add = [&](int32_t at) {
-        DiscStamp::Run& run = s.runs[s.counts[0] + s.counts[1] + s.counts[2] + s.counts[3]];
-        run = DiscStamp::Run{0, 0, row, first + at};
-        std::memcpy(&run.levels, levels + at, static_cast<size_t>(size));
+        int32_t i = s.counts[0] + s.counts[1] + s.counts[2] + s.counts[3];
+        s.runs[i] = DiscStamp::Run{0, 0};
+        std::memcpy(&s.runs[i].levels, levels + at, static_cast<size_t>(size));
+        s.places[i][0] = static_cast<int16_t>(row);
+        s.places[i][1] = static_cast<int16_t>(first + at);
         s.counts[sizeClass]++;
     };
     int32_t fits = n >= 8 ? 0 : n >= 4 ? 1 : n >= 2 ? 2 : n == 1 ? 3 : -1;
@@ -362,7 +364,7 @@ static bool stampDisc(int32_t cx, int32_t cy, int32_t r, int32_t base, int32_t l
     if (stamp.pitch != Frame.pitch) {
         stamp.pitch = Frame.pitch;
         for (int32_t i = 0; i < runs; i++)
-            stamp.runs[i].offset = int64_t{stamp.runs[i].row} * stamp.pitch + stamp.runs[i].column;
+            stamp.runs[i].offset = int64_t{stamp.places[i][0]} * stamp.pitch + stamp.places[i][1];
     }
     uint64_t add = uint64_t{0x0101010101010101} * static_cast<uint8_t>(base);
     uint8_t* at = Frame.pixels + static_cast<int64_t>(y0) * Frame.pitch + x0;

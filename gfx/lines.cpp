@@ -4,7 +4,9 @@
 #include "gfx/pixelmath.h"
 #include "gfx/primitives.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 static int32_t outcode(int32_t x, int32_t y) {
@@ -40,6 +42,15 @@ static void traceRow(int64_t x0, int64_t x1, int64_t y, uint16_t p, uint8_t colo
     DrawArea clip = clipDrawArea();
     bool rowInside = y >= clip.top && y < clip.bottom;
     int64_t last = std::min<int64_t>(x1, Frame.width - 1);
+    if (p == 0xFFFF) {
+        // Solid: the part of the run inside the clip rectangle, in one go.
+        int64_t from = std::max<int64_t>({x0, 0, clip.left}),
+                to = std::min<int64_t>(last, clip.right - 1);
+        if (rowInside && from <= to)
+            std::memset(Frame.pixels + y * Frame.pitch + from, colour,
+                        static_cast<size_t>(to - from + 1));
+        return;
+    }
     for (int64_t x = std::max<int64_t>(x0, 0); x <= last; x++) {
         if ((p & 1) && rowInside && x >= clip.left && x < clip.right) writePixel(x, y, colour);
         p = rotatePattern(p);
@@ -101,19 +112,16 @@ static void traceInside(bool steep, int64_t major0, int64_t minor0, int64_t span
     int64_t along = steep ? pitch : 1, across = steep ? step : step * pitch;
     int64_t e = 2 * rise - span, up = 2 * rise, down = 2 * (rise - span);
     if (p == 0xFFFF) {
-        // Two pixels a turn: the error term decides each pixel's move without a branch.
-        int64_t i = 0;
-        for (; i < span; i += 2) {
-            at[0] = colour;
-            int64_t move = -static_cast<int64_t>(e >= 0);
-            e += up + (move & (down - up));
-            at += along + (move & across);
-            at[0] = colour;
-            move = -static_cast<int64_t>(e >= 0);
-            e += up + (move & (down - up));
-            at += along + (move & across);
+        for (int64_t i = 0; i <= span; i++) {
+            *at = colour;
+            at += along;
+            if (e < 0) {
+                e += up;
+            } else {
+                e += down;
+                at += across;
+            }
         }
-        if (i == span) at[0] = colour;
         return;
     }
     for (int64_t i = 0; i <= span; i++) {
