@@ -100,16 +100,9 @@ struct FarSectors {
 };
 FarSectors farView;
 
-// The stars of a sector that the far view shows, in drawing order.
 void appendShownStars(const SectorStars& s, int32_t faintest, std::vector<FarStar>* out) {
-    if (s.brightestType <= faintest) return;
-    for (int32_t k = 0; k < s.count; k++) {
-        const StarRecord& star = s.byDepth[k];
-        int32_t t = star.type & 31;
-        if (star.index < s.mapCount && t < 14 && t > faintest)
-            out->push_back(
-                FarStar{star.z, star.y, star.x, static_cast<uint8_t>(StarColourBase[t])});
-    }
+    FarStar shown[64];
+    out->insert(out->end(), shown, shown + farStarsOf(s, faintest, shown));
 }
 
 // The missing sectors of a far box, generated in pieces on all cores: each piece packs the
