@@ -152,13 +152,15 @@ void prepareFarSectors(const SectorBox& box, int32_t faintest) {
         sectorCacheEnabled() && farView.variant == galaxyVariant && farView.faintest == faintest;
     if (keep && sameBox(box, farView.box)) return;
     int32_t cells = cellCount(box);
-    std::vector<int32_t> before(static_cast<size_t>(cells), -1), missing;
-    for (int32_t r = 0, cell = 0; r < box.rows; r++)
-        for (int32_t c = 0; c < box.columns; c++, cell++) {
-            if (keep)
-                before[static_cast<size_t>(cell)] = cellIn(farView.box, box.x0 + c, box.y0 + r);
-            if (before[static_cast<size_t>(cell)] < 0) missing.push_back(cell);
-        }
+    // Nothing of the last box is of use when the variant or the faintest type changed: it goes
+    // before the new one is made, so that the two are not held at once.
+    if (!keep) releaseFarSectors();
+    auto kept = [&box](int32_t cell) {
+        return cellIn(farView.box, box.x0 + cell % box.columns, box.y0 + cell / box.columns);
+    };
+    std::vector<int32_t> missing;
+    for (int32_t cell = 0; cell < cells; cell++)
+        if (kept(cell) < 0) missing.push_back(cell);
     FarWork work;
     work.box = box;
     work.faintest = faintest;
@@ -185,25 +187,28 @@ void prepareFarSectors(const SectorBox& box, int32_t faintest) {
     size_t total = 0;
     for (const auto& p : work.pieces) total += p.size();
     for (int32_t cell = 0; cell < cells; cell++) {
-        int32_t old = before[static_cast<size_t>(cell)];
+        int32_t old = kept(cell);
         if (old >= 0) total += farView.first[static_cast<size_t>(old) + 1] - farView.first[old];
     }
     stars.reserve(total);
     size_t next = 0, taken = 0; // the next missing sector, and how far its piece is read
     for (int32_t cell = 0; cell < cells; cell++) {
         first[static_cast<size_t>(cell)] = static_cast<uint32_t>(stars.size());
-        int32_t old = before[static_cast<size_t>(cell)];
+        int32_t old = kept(cell);
         if (old >= 0) {
             stars.insert(stars.end(), farView.stars.begin() + farView.first[old],
                          farView.stars.begin() + farView.first[static_cast<size_t>(old) + 1]);
             continue;
         }
-        const std::vector<FarStar>& piece = work.pieces[next / SectorsPerPiece];
+        std::vector<FarStar>& piece = work.pieces[next / SectorsPerPiece];
         if (next % SectorsPerPiece == 0) taken = 0;
         stars.insert(stars.end(), piece.begin() + static_cast<ptrdiff_t>(taken),
                      piece.begin() + static_cast<ptrdiff_t>(taken + work.counts[next]));
         taken += work.counts[next];
         next++;
+        // A piece read to its end goes at once.
+        if (next % SectorsPerPiece == 0 || next == missing.size())
+            std::vector<FarStar>().swap(piece);
     }
     first[static_cast<size_t>(cells)] = static_cast<uint32_t>(stars.size());
     farView.box = box;
