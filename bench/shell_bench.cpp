@@ -2,8 +2,10 @@
 // composer on the in-memory platform (the headless driver), then composeFrame in a loop. Each
 // frame is cleared, drawn from scratch and handed to the platform, as on every repaint.
 // Aims at 640 x 480: the title screen well under 1 ms, every near star-map view under 2 ms,
-// the far view (distance 20000) under 16 ms, the full galaxy overview under 10 ms, and a Find
-// that misses (129 x 129 sectors) under 30 ms.
+// the far view (distance 20000) under 16 ms, the full galaxy overview under 10 ms. Larger: the
+// far view's steady frames (a drag) at most 8 ms at 1920 x 1080 and 16 ms at 3840 x 2160, its
+// first frame at most 30 ms on 2 cores, the near view (distance 1800) at most 2 ms steady at
+// 1920 x 1080, and a Find that misses in the core at most 5 ms.
 #include "app/entry.h"
 #include "app/shell.h"
 #include "app/starmap.h"
