@@ -57,7 +57,8 @@ void placeRows(int32_t piece, void* context) {
             MapStars stars;
             mapStarsOf(nearSector(column, row), &stars);
             size_t cell = static_cast<size_t>(row * f.box.columns + column);
-            placeStars(mapSectorOf(f, column - f.nx, row - f.ny), stars, &p.places[p.first[cell]]);
+            placeStars(mapSectorOf(f, column - f.nx, row - f.ny), stars,
+                       p.places.data() + p.first[cell]);
         }
 }
 
