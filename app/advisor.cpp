@@ -47,6 +47,7 @@ struct Advisor {
     bool ringsHidden = false;
     int32_t chosenRadius = -1, rangeWhenChosen = -1; // from R on the page
     uint64_t generation = 0;                         // counts ended searches
+    int32_t percent = 0;                             // the progress shown, as the last tick read it
 };
 
 Advisor& advisor() {
@@ -95,6 +96,7 @@ void startSearch(SystemId from, int32_t radius) {
     a.searchVariant = galaxyVariant;
     startBackgroundTask(&a.task, runSearch, &a);
     a.searching = true;
+    a.percent = 0;
     // A short search is waited for, so that its page comes without a frame of progress.
     int64_t side = 2 * static_cast<int64_t>(adviceBoxReach(radius)) + 1;
     if (side * side > QuickBoxSectors) return;
@@ -103,11 +105,17 @@ void startSearch(SystemId from, int32_t radius) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// The progress as the last tick read it: a frame shows what its state says, not how far the
+// search's thread got while it was drawn.
 int32_t progressPercent() {
+    return advisor().percent;
+}
+
+void readProgress() {
     const TaskControl& c = advisor().task.control;
     int32_t total = c.total.load(std::memory_order_relaxed);
     int32_t done = c.done.load(std::memory_order_relaxed);
-    return total > 0 ? static_cast<int32_t>(int64_t(done) * 100 / total) : 0;
+    advisor().percent = total > 0 ? static_cast<int32_t>(int64_t(done) * 100 / total) : 0;
 }
 
 // The radius chosen with R on the page holds until the hyperspace range changes; otherwise the
@@ -471,7 +479,7 @@ void advisorRadiusEntered(int32_t radius) {
 bool advisorTick() {
     Advisor& a = advisor();
     if (a.searching) {
-        searchEnded();
+        if (!searchEnded()) readProgress();
         return true; // the progress moves on, or the lists arrived
     }
     // Toggling the variant changes every price: search again for the page or the rings.

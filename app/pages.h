@@ -14,6 +14,9 @@ void drawStarMapScreen();
 void drawPlanetTree();
 void drawDatabaseTree();
 void drawToolbar();
+// True while the next frame moves the toolbar's slide. (Its sliding flag stays set as long as a
+// star is centred; the ticks repaint only while the slide really moves.)
+bool toolbarSlideMoves();
 // The texts of the star map's status line: the entry prompt, the flight's message, and the
 // centred star's information (its name, distance, kind and description).
 void entryPromptText(PageText& line);

@@ -118,6 +118,7 @@ void drawTextScreen() {
 
 void composeFrame() {
     if (!frameReady()) return; // a minimised window has no store to draw into
+    noteFrameState();
     clearHotspots();
     switch (View.screen) {
     case StartMenu: drawStartMenu(); break;

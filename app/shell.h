@@ -25,6 +25,21 @@ bool dispatchPendingMessages(int* exitCode);
 int32_t windowProcedure(const WindowMessage& message);
 void composeFrame();
 
+// Frames only when something changed (repaint.cpp): a paint composes a frame when anything the
+// frame depends on changed since the last one, else it leaves the window as it is (presenting
+// the last frame again when the window lost it, pictureLost).
+void paintWindow(bool pictureLost);
+// Called by composeFrame before it draws: the state this frame is composed from.
+void noteFrameState();
+// True when the state is the one the last frame was composed from.
+bool frameIsCurrent();
+// How many frames were composed since the process started (for tests and benchmarks).
+extern uint64_t framesComposed;
+// The next paint composes. The window procedure calls it for every message that may change
+// anything; code that changes what a frame shows outside a message's handling (say, a search
+// on its own thread reporting progress that a tick picks up) must call it too.
+void invalidateFrame();
+
 // Clears the held arrows, the drag, the hover, the entry line and its suggestions, the flight,
 // the places visited and the jump route.
 void resetInputState();

@@ -1,5 +1,5 @@
-// The star map: every visible sector regenerated and drawn, from the outside in, each star at its
-// height with its stalk, the grid, labels, the trade centre and the home region's decorations.
+// The star map's sectors: each star at its height with its stalk, the grid, labels, the trade
+// centre and the home region's decorations in the near view; single pixels in the far view.
 #include "app/starmap.h"
 
 #include "app/starmap_internal.h"
@@ -7,14 +7,15 @@
 #include "base/viewstate.h"
 #include "galaxy/bodies.h"
 #include "galaxy/content.h"
+#include "gfx/depthprojection.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
 #include "text/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
 
 ScreenPoint tradeCentreScreen, centredStarScreen;
@@ -22,57 +23,11 @@ int32_t mapSectorsDrawn;
 
 namespace {
 
-// The sector being drawn and where its middle lies in map space.
-struct MapSector {
-    uint32_t x, y;
-    int32_t X, Y;
-    int32_t distance;
-    bool centre;
-    int32_t centredIndex; // position in the sorted list, or -1
-};
-
-constexpr int32_t StarTypes = 14;
 // A circle wider than this could only be stepped at great cost and shows as a straight edge.
 constexpr int32_t LargestRangeCircle = 1 << 16;
 
 bool rangeSet() {
     return View.hyperspaceRange >= 0;
-}
-
-// The shared list for the sector, as the map shows it (the predecessor edition's Pleiades
-// included). Returns the count and, for a special sector, its index in k.
-int32_t loadMapSector(uint32_t x, uint32_t y, int32_t* k) {
-    int32_t n = sectorStarCount(x, y, 0);
-    *k = -1;
-    if (n >= 0) {
-        fillSectorStarList(x, y, n);
-        return n;
-    }
-    *k = -1 - n;
-    if (galaxyVariant == 0 && x == 5944 && y == 5444) {
-        for (int32_t i = 0; i < 7; i++) {
-            const AltSpecialStar& s = AltSpecialStars[i];
-            CurrentSectorList[i] =
-                StarRecord{s.z, s.y, s.x, static_cast<uint8_t>(i), s.type, s.multiplicity};
-        }
-        return 7;
-    }
-    n = SpecialStarStart[*k + 1] - SpecialStarStart[*k];
-    for (int32_t i = 0; i < n; i++) {
-        CurrentSectorList[i] = specialStarRecord(SpecialStarStart[*k] + i);
-        CurrentSectorList[i].index = static_cast<uint8_t>(i);
-    }
-    return n;
-}
-
-// Highest star first; equal heights keep their order.
-void sortByDepth(StarRecord* list, int32_t n) {
-    for (int32_t i = 1; i < n; i++) {
-        StarRecord s = list[i];
-        int32_t j = i;
-        for (; j > 0 && compareStarDepth(list[j - 1], s) > 0; j--) list[j] = list[j - 1];
-        list[j] = s;
-    }
 }
 
 void drawLabel(const MapSector& m, const StarRecord& star, int32_t px, int32_t py, int32_t offset,
@@ -109,21 +64,34 @@ void drawRangeCircle(int32_t px, int32_t py, int32_t depth) {
     if (radius <= LargestRangeCircle) drawCircle(px, py, static_cast<int32_t>(radius), 124);
 }
 
-void drawStar(const MapSector& m, const StarRecord& star, bool farSide) {
+void placeStar(const MapSector& m, const StarRecord& star, StarPlace* out) {
     int32_t t = star.type & 31;
+    out->inFront = 0;
     if (t >= StarTypes) return;
-    int32_t S = StarSize[t], base = StarColourBase[t];
-    int32_t D = star.z + m.distance;
+    int32_t S = StarSize[t];
     int32_t X = m.X + 2 * star.x, Y = m.Y + 2 * star.y;
-    int32_t px, py, fx, fy;
-    if (!projectPoint(X, Y, D, &px, &py)) return;
-    int32_t r3 = (3 * S) / D, r4 = (4 * S) / D;
-    bool footInFront = projectPoint(X, Y, m.distance, &fx, &fy);
+    const DepthDivisor& depth = m.depths->star[star.z + 128];
+    if (!projectAtDepth(depth, X, Y, &out->px, &out->py)) return;
+    out->inFront = 1;
+    out->r3 = static_cast<int16_t>(divideByDepth(depth, 3 * S));
+    out->r4 = static_cast<int16_t>(divideByDepth(depth, 4 * S));
+    out->footInFront =
+        static_cast<uint8_t>(projectAtDepth(m.depths->plane, X, Y, &out->fx, &out->fy));
+}
+
+void drawStar(const MapSector& m, const StarRecord& star, const StarPlace& place, int32_t position,
+              bool farSide) {
+    if (!place.inFront) return;
+    int32_t base = StarColourBase[star.type & 31];
+    int32_t D = star.z + m.distance;
+    int32_t px = place.px, py = place.py, fx = place.fx, fy = place.fy;
+    int32_t r3 = place.r3, r4 = place.r4;
+    bool footInFront = place.footInFront;
     bool visible = px + r4 + 2 > 0 && px - r4 - 2 < Frame.width && py + r4 + 2 > 0 &&
                    py - r4 - 2 < Frame.height;
     SystemId id = makeSystemId(m.x, m.y, star.index);
     bool isTradeCentre = static_cast<int32_t>(id) == View.tradeCentre;
-    bool isCentred = m.centre && m.centredIndex >= 0 && &star == &CurrentSectorList[m.centredIndex];
+    bool isCentred = m.centre && position == m.centredIndex;
     int32_t d = 0;
     if (farSide) {
         if (isTradeCentre) {
@@ -136,7 +104,7 @@ void drawStar(const MapSector& m, const StarRecord& star, bool farSide) {
             fillDisc(px, py, r3 + 6, 126);
         }
         if (rangeSet()) d = distanceFromTradeCentre(m.x * 128 + star.x, m.y * 128 + star.y, star.z);
-        drawShadedDisc(px, py, r3 + 2, base, 1);
+        drawWholeShadedDisc(px, py, r3 + 2, base, 1);
         if (D < 1200 && footInFront && View.showStalks) drawLine(px, py, fx, fy, base);
         if (visible && View.showNames && (D < 500 || isCentred))
             drawLabel(m, star, px, py, r3 + 3, d);
@@ -154,37 +122,15 @@ void drawStar(const MapSector& m, const StarRecord& star, bool farSide) {
         fillDisc(px, py, r3 + 6, 126);
     }
     if (rangeSet()) d = distanceFromTradeCentre(m.x * 128 + star.x, m.y * 128 + star.y, star.z);
-    drawShadedDisc(px, py, r3 + 2, base, 1);
+    drawWholeShadedDisc(px, py, r3 + 2, base, 1);
     if (View.showNames && (D < 800 || isCentred)) drawLabel(m, star, px, py, r4 + 3, d);
 }
 
-// The far view: one pixel a star, the faint types vanishing first. Only the stars that show are
-// sorted, highest first: a stable sort of them alone puts them in the order they have in the
-// whole sorted list, so the same pixels win. Most stars of a far view are too faint to show,
-// and sorting a full list of 62 takes about a thousand moves, tens of thousands of sectors a
-// frame. The centre sector, drawn last, still leaves the whole list sorted for the shell.
-void drawFarSector(const MapSector& m, int32_t n) {
-    StarRecord shown[64];
-    int32_t count = 0;
-    for (int32_t s = 0; s < n; s++) {
-        int32_t t = CurrentSectorList[s].type & 31;
-        if (t < StarTypes && m.distance / 2000 < t) shown[count++] = CurrentSectorList[s];
-    }
-    if (m.centre && n > 1) sortByDepth(CurrentSectorList, n);
-    sortByDepth(shown, count);
-    for (int32_t s = 0; s < count; s++) {
-        const StarRecord& star = shown[s];
-        int32_t px, py;
-        if (projectPoint(m.X + 2 * star.x, m.Y + 2 * star.y, star.z + m.distance, &px, &py))
-            Frame.plot(px, py, StarColourBase[star.type & 31]);
-    }
-}
-
 // The star nearest the middle of the view, within 10 map units.
-int32_t findCentredStar(const MapSector& m, int32_t n) {
+int32_t findCentredStar(const MapSector& m, const MapStars& stars) {
     int32_t best = 32767, index = -1;
-    for (int32_t i = 0; i < n; i++) {
-        const StarRecord& s = CurrentSectorList[i];
+    for (int32_t i = 0; i < stars.count; i++) {
+        const StarRecord& s = stars.list[i];
         int32_t dx = 2 * s.x + m.X, dy = 2 * s.y + m.Y;
         int32_t d2 = dx * dx + dy * dy;
         if (d2 < best) {
@@ -213,7 +159,7 @@ void drawGrid(const MapSector& m) {
     int32_t cx[4], cy[4];
     const int32_t corners[4][2] = {{-128, -128}, {128, -128}, {128, 128}, {-128, 128}};
     for (int k = 0; k < 4; k++)
-        projectPoint(m.X + corners[k][0], m.Y + corners[k][1], m.distance, &cx[k], &cy[k]);
+        projectAtDepth(m.depths->plane, m.X + corners[k][0], m.Y + corners[k][1], &cx[k], &cy[k]);
     int32_t colour = m.distance < 2500 ? 126 : 125;
     for (int k = 0; k < 4; k++) drawLine(cx[k], cy[k], cx[(k + 1) % 4], cy[(k + 1) % 4], colour);
     if (m.distance >= 1600) return;
@@ -275,6 +221,28 @@ void drawDecorations(const MapSector& m, int32_t mark) {
 
 } // namespace
 
+const MapDepths& depthsFor(int32_t distance) {
+    static MapDepths depths;
+    if (depths.distance != distance) {
+        depths.distance = distance;
+        depths.plane = depthDivisor(distance);
+        for (int32_t h = -128; h < 128; h++) depths.star[h + 128] = depthDivisor(distance + h);
+    }
+    return depths;
+}
+
+void mapStarsOf(const SectorStars& s, MapStars* out) {
+    if (s.mapCount == s.count) {
+        out->list = s.byDepth;
+        out->count = s.count;
+        return;
+    }
+    out->count = 0;
+    for (int32_t k = 0; k < s.count; k++)
+        if (s.byDepth[k].index < s.mapCount) out->kept[out->count++] = s.byDepth[k];
+    out->list = out->kept;
+}
+
 int32_t compareStarDepth(const StarRecord& a, const StarRecord& b) {
     return b.z - a.z;
 }
@@ -293,60 +261,87 @@ int32_t distanceFromTradeCentre(int32_t x, int32_t y, int32_t z) {
     return static_cast<int32_t>((r * 51380) >> s);
 }
 
-int32_t drawMapSector(int32_t i, int32_t j, int32_t ox, int32_t oy, int32_t distance, int32_t sx0,
+MapSector mapSectorAt(int32_t i, int32_t j, int32_t ox, int32_t oy, int32_t distance, int32_t sx0,
                       int32_t sy0) {
-    mapSectorsDrawn++;
-    MapSector m = {static_cast<uint32_t>(sx0 + i),
-                   static_cast<uint32_t>(sy0 + j),
-                   256 * i + ox,
-                   256 * j + oy,
-                   distance,
-                   i == 0 && j == 0,
-                   -1};
-    int32_t k;
-    int32_t n = loadMapSector(m.x, m.y, &k);
-    if (distance > 1800) {
-        drawFarSector(m, n);
-        return -1;
+    return MapSector{static_cast<uint32_t>(sx0 + i),
+                     static_cast<uint32_t>(sy0 + j),
+                     256 * i + ox,
+                     256 * j + oy,
+                     distance,
+                     i == 0 && j == 0,
+                     -1,
+                     &depthsFor(distance)};
+}
+
+void placeStars(const MapSector& m, const MapStars& stars, StarPlace* out) {
+    for (int32_t s = 0; s < stars.count; s++) placeStar(m, stars.list[s], &out[s]);
+}
+
+int32_t drawNearSector(MapSector& m, const SectorStars& sector, const StarPlace* places) {
+    MapStars stars;
+    mapStarsOf(sector, &stars);
+    StarPlace own[64];
+    if (!places) {
+        placeStars(m, stars, own);
+        places = own;
     }
-    if (n > 1) sortByDepth(CurrentSectorList, n);
-    if (m.centre) m.centredIndex = findCentredStar(m, n);
+    const StarRecord* list = stars.list;
+    int32_t n = stars.count;
+    if (m.centre) {
+        // The shell reads the centre sector's stars, in drawing order, after the frame.
+        std::copy(list, list + n, CurrentSectorList);
+        m.centredIndex = findCentredStar(m, stars);
+    }
+    int32_t k = sector.special;
     int32_t mark = k >= 0 ? SpecialSectorMarks[k] : 0;
-    if (mark == 173 && k != 47) drawClusters(m);
+    if (mark == 173 && k != 47) drawClusters(m); // entry 47 has the mark but no discs
     int32_t s = 0;
-    for (; s < n && CurrentSectorList[s].z > 0; s++) drawStar(m, CurrentSectorList[s], true);
-    if (View.showGrid && distance < 3000) drawGrid(m);
+    for (; s < n && list[s].z > 0; s++) drawStar(m, list[s], places[s], s, true);
+    if (View.showGrid && m.distance < 3000) drawGrid(m);
     if (m.centre && m.centredIndex < 0) {
         int32_t px, py;
-        if (projectPoint(0, 0, distance, &px, &py)) drawCircle(px, py, 6656 / distance, 124);
+        if (projectPoint(0, 0, m.distance, &px, &py)) drawCircle(px, py, 6656 / m.distance, 124);
     }
     if (k >= 0 && View.showTradeRoutes) drawDecorations(m, mark);
-    for (; s < n; s++) drawStar(m, CurrentSectorList[s], false);
+    for (; s < n; s++) drawStar(m, list[s], places[s], s, false);
     return m.centredIndex;
 }
 
-int32_t drawStarMap() {
-    std::memset(Frame.pixels, 127, static_cast<size_t>(Frame.pitch) * Frame.height);
-    int32_t d = View.mapDistance;
-    int32_t x0, y0, x1, y1;
-    projectPoint(-128, -128, d, &x0, &y0);
-    projectPoint(128, 128, d, &x1, &y1);
-    int32_t sw = std::abs(x1 - x0), sh = std::abs(y1 - y0);
-    int32_t nx = sw < 2 ? sw : (Frame.width + sw - 1) / sw;
-    int32_t ny = sh < 2 ? sh : (Frame.height + sh - 1) / sh;
-    nx = (nx + 1) >> 1;
-    ny = (ny + 1) >> 1;
-    tradeCentreScreen.x = -1;
-    centredStarScreen.x = -1;
-    mapSectorsDrawn = 0;
-    int32_t ox = View.offsetX, oy = View.offsetY, sx = View.sectorX, sy = View.sectorY;
-    for (int32_t i = nx; i >= 0; i--) {
-        for (int32_t j = ny; j >= 1; j--) drawMapSector(i, j, ox, oy, d, sx, sy);
-        for (int32_t j = -ny; j <= 0; j++)
-            if (i != 0 || j != 0) drawMapSector(i, j, ox, oy, d, sx, sy);
-        if (i == 0) continue;
-        for (int32_t j = ny; j >= 0; j--) drawMapSector(-i, j, ox, oy, d, sx, sy);
-        for (int32_t j = -ny; j <= -1; j++) drawMapSector(-i, j, ox, oy, d, sx, sy);
+void plotFarStars(const MapSector& m, FarStars stars) {
+    for (const FarStar* star = stars.begin; star != stars.end; star++) {
+        int32_t px, py;
+        if (projectAtDepth(m.depths->star[star->z + 128], m.X + 2 * star->x, m.Y + 2 * star->y, &px,
+                           &py))
+            Frame.plot(px, py, star->colour);
     }
-    return drawMapSector(0, 0, ox, oy, d, sx, sy);
+}
+
+int32_t farStarsOf(const SectorStars& s, int32_t faintest, FarStar out[64]) {
+    int32_t count = 0;
+    if (s.brightestType <= faintest) return 0;
+    for (int32_t k = 0; k < s.count; k++) {
+        const StarRecord& star = s.byDepth[k];
+        int32_t t = star.type & 31;
+        if (star.index < s.mapCount && t < StarTypes && t > faintest)
+            out[count++] = FarStar{star.z, star.y, star.x, static_cast<uint8_t>(StarColourBase[t])};
+    }
+    return count;
+}
+
+void keepCentreList(const SectorStars& sector) {
+    MapStars stars;
+    mapStarsOf(sector, &stars);
+    std::copy(stars.list, stars.list + stars.count, CurrentSectorList);
+}
+
+int32_t drawMapSector(int32_t i, int32_t j, int32_t ox, int32_t oy, int32_t distance, int32_t sx0,
+                      int32_t sy0) {
+    mapSectorsDrawn++;
+    MapSector m = mapSectorAt(i, j, ox, oy, distance, sx0, sy0);
+    SectorHandle sector = cachedSector(m.x, m.y);
+    if (distance <= 1800) return drawNearSector(m, *sector, nullptr);
+    FarStar shown[64];
+    plotFarStars(m, FarStars{shown, shown + farStarsOf(*sector, distance / 2000, shown)});
+    if (m.centre) keepCentreList(*sector);
+    return -1;
 }

@@ -15,6 +15,13 @@ extern ScreenPoint tradeCentreScreen, centredStarScreen;
 // How many sectors the last frame drew (for tests and benchmarks).
 extern int32_t mapSectorsDrawn;
 
+// Lets go of the sectors the map keeps between frames: the next frame fetches them all again.
+void forgetMapSectors();
+
+// Sizes the sector cache for the frame: the frame and the desktop's 32-bit copy of it grow with
+// the window, and they and the cache share the process's memory aim (64 MB at 3840 x 2160).
+void fitSectorCacheToFrame();
+
 // Draws the whole map; returns the index in CurrentSectorList of the centred star, or -1.
 int32_t drawStarMap();
 int32_t drawMapSector(int32_t i, int32_t j, int32_t ox, int32_t oy, int32_t distance, int32_t sx0,

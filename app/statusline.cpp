@@ -102,11 +102,19 @@ int32_t drawInformationBox(const char* text, int32_t bottom) {
     int32_t lines = countPlainTextLines(w - 344, text) + 1;
     int32_t bh = lines * ps;
     if (bh > h - 16) bh = h - 16;
+    // Through the plot routine; plotInFrame would only check what lies in the frame anyway.
+    bool direct = Frame.plot == plotInFrame;
     for (int32_t r = 0; r < bh; r++) {
         int32_t y = h - bh - 2 + r;
         if (y < 0 || y >= Frame.height) continue;
-        for (int32_t x = 2; x <= w - 337; x++)
-            Frame.plot(x, y, 176 + (LuminanceTable[Frame.pixels[y * Frame.pitch + x]] >> 3));
+        uint8_t* row = Frame.pixels + static_cast<int64_t>(y) * Frame.pitch;
+        for (int32_t x = 2; x <= w - 337; x++) {
+            uint8_t tinted = static_cast<uint8_t>(176 + (LuminanceTable[row[x]] >> 3));
+            if (direct)
+                row[x] = tinted;
+            else
+                Frame.plot(x, y, tinted);
+        }
     }
     drawRect(0, h - bh - 4, w - 336, bh + 4, 184);
     drawRect(1, h - bh - 3, w - 338, bh + 2, 192);

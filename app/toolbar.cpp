@@ -30,6 +30,14 @@ void slide() {
     }
 }
 
+} // namespace
+
+bool toolbarSlideMoves() {
+    return View.centredStar != NoSystem ? View.toolbarSlide < 95 : View.toolbarSlide > 0;
+}
+
+namespace {
+
 bool clickable(int32_t icon) {
     switch (View.screen) {
     case HelpScreen: return false;

@@ -5,8 +5,10 @@
 #include "app/features.h"
 #include "app/history.h"
 #include "app/input.h"
+#include "app/pages.h"
 #include "app/screens.h"
 #include "app/shell.h"
+#include "app/starmap.h"
 #include "app/suggestions.h"
 #include "base/viewstate.h"
 #include "gfx/framebuffer.h"
@@ -17,20 +19,28 @@ namespace {
 
 // The software tick, every 10 ms while the program is active: a trade search's progress,
 // settling, the toolbar's slide, the flight and held arrows.
+// A search on its own thread changed what a frame shows: the next paint composes.
+void searchMoved() {
+    invalidateFrame();
+    platformRequestRepaint();
+}
+
 void tick() {
-    if (advisorTick()) platformRequestRepaint();
-    if (routeTick()) platformRequestRepaint(); // the route's search went on, or ended
+    if (advisorTick()) searchMoved();
+    if (routeTick()) searchMoved();          // the route's search went on, or ended
+    if (suggestionsArrived()) searchMoved(); // the list fills as its search goes on
     bool changed = false;
     if (View.settleCount > 0) {
         View.settleCount--;
         changed = true;
     }
-    if (suggestionsArrived()) platformRequestRepaint(); // the list fills as its search goes on
     if (View.screen == StartMenu || Entry.active || Input.dragging || changed) {
         platformRequestRepaint();
         return;
     }
-    if (View.toolbarSliding || tickCount < 151) changed = true;
+    // The sliding flag stays set while a star is centred: only a slide that still moves needs
+    // new frames.
+    if ((View.toolbarSliding && toolbarSlideMoves()) || tickCount < 151) changed = true;
     if (Flight.active) {
         changed = true;
         flyToStep();
@@ -89,6 +99,20 @@ void dropFiles() {
     composeFrame();
 }
 
+// Messages that may change anything a frame shows. The others change only what the frame key
+// of repaint.cpp holds (ticks, the timer and mouse moves) or nothing that is drawn.
+bool mayChangeAnything(MessageKind kind) {
+    switch (kind) {
+    case MsgPaint:
+    case MsgTick:
+    case MsgTimer:
+    case MsgMouseMove:
+    case MsgActivate:
+    case MsgActivateApp: return false;
+    default: return true;
+    }
+}
+
 } // namespace
 
 bool normaliseOffset(int32_t* offset, int32_t* sector) {
@@ -106,12 +130,14 @@ bool normaliseOffset(int32_t* offset, int32_t* sector) {
 }
 
 int32_t windowProcedure(const WindowMessage& m) {
+    if (mayChangeAnything(m.kind)) invalidateFrame();
     switch (m.kind) {
-    case MsgSize: return resizeFrameBuffer(m.x, m.y);
-    case MsgPaint:
-        composeFrame();
-        if (!Input.dragging) updateHover();
-        return 0;
+    case MsgSize: {
+        int32_t handled = resizeFrameBuffer(m.x, m.y);
+        fitSectorCacheToFrame();
+        return handled;
+    }
+    case MsgPaint: paintWindow(m.code != 0); return 0;
     case MsgActivate:
         if (m.code) platformRequestRepaint();
         return 0;

@@ -35,10 +35,11 @@ void sweepSectorsAroundHome(benchmark::State& state) {
 }
 BENCHMARK(sweepSectorsAroundHome)->Unit(benchmark::kMillisecond);
 
+// A name three syllables spell that no star around home has: every star there is looked at.
 void missedNameSearch(benchmark::State& state) {
     FoundStar found;
     for (auto _ : state)
-        benchmark::DoNotOptimize(findStarByName("Qqqqq", HomeSectorX, HomeSectorY, &found));
+        benchmark::DoNotOptimize(findStarByName("Enbephi", HomeSectorX, HomeSectorY, &found));
 }
 BENCHMARK(missedNameSearch)->Unit(benchmark::kMillisecond);
 

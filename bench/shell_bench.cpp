@@ -2,13 +2,16 @@
 // composer on the in-memory platform (the headless driver), then composeFrame in a loop. Each
 // frame is cleared, drawn from scratch and handed to the platform, as on every repaint.
 // Aims at 640 x 480: the title screen well under 1 ms, every near star-map view under 2 ms,
-// the far view (distance 20000) under 16 ms, the full galaxy overview under 10 ms, and a Find
-// that misses (129 x 129 sectors) under 30 ms.
+// the far view (distance 20000) under 16 ms, the full galaxy overview under 10 ms. Larger: the
+// far view's steady frames (a drag) at most 8 ms at 1920 x 1080 and 16 ms at 3840 x 2160, its
+// first frame at most 30 ms on 2 cores, the near view (distance 1800) at most 2 ms steady at
+// 1920 x 1080, and a Find that misses in the core at most 5 ms.
 #include "app/entry.h"
 #include "app/shell.h"
 #include "app/starmap.h"
 #include "base/viewstate.h"
 #include "galaxy/sector.h"
+#include "galaxy/sectorcache.h"
 #include "platform/i_memory.h"
 #include "tools/shot/shot.h"
 
@@ -154,6 +157,69 @@ void starMapFrame(benchmark::State& state, MapPlace place, Size size) {
     state.counters["sectors"] = mapSectorsDrawn;
 }
 
+// A drag across the densest places: every frame moves the view as a mouse drag does, by a few
+// pixels (near) or by one sector (far), back and forth so that it stays where it is densest.
+// Steady frames draw from the sectors the frames before fetched; a cold frame is the first of
+// its view, every sector fetched anew (the cache and the map's kept sectors emptied before it).
+struct DragCase {
+    const char* name;
+    MapPlace at;
+    Size size;
+    int32_t step;   // map units per frame (near) ...
+    bool bySectors; // ... or one sector per frame (far)
+};
+const Size Size4K = {3840, 2160, "3840x2160"};
+const DragCase DragCases[] = {
+    {"Near1800/densest/1920x1080", {4506, 4144, 1800}, Sizes[1], 24, false},
+    {"Near1800/densest/3840x2160", {4506, 4144, 1800}, Size4K, 24, false},
+    {"Far8000/densest/1920x1080", {4044, 4095, 8000}, Sizes[1], 0, true},
+    {"Far20000/densest/1920x1080", {4044, 4095, 20000}, Sizes[1], 0, true},
+    {"Far20000/densest/3840x2160", {4044, 4095, 20000}, Size4K, 0, true},
+};
+
+void placeView(MapPlace place) {
+    View.sectorX = place.sectorX;
+    View.sectorY = place.sectorY;
+    View.offsetX = 0;
+    View.offsetY = 0;
+    View.mapDistance = place.distance;
+}
+
+void steadyMapFrame(benchmark::State& state, DragCase c) {
+    if (!startProgram(state, BitmapNoShip, c.size.width, c.size.height, "key space\ntick 20"))
+        return;
+    int32_t frame = 0;
+    composeFrames(
+        state, [&c] { placeView(c.at); },
+        [&c, &frame] {
+            // 40 frames one way, 40 back.
+            int32_t way = (frame++ / 40) % 2 ? -1 : 1;
+            if (c.bySectors) {
+                View.sectorX += way;
+            } else {
+                View.offsetX += way * c.step;
+                while (normaliseOffset(&View.offsetX, &View.sectorX)) {
+                }
+            }
+        });
+    state.counters["sectors"] = mapSectorsDrawn;
+}
+
+void coldMapFrame(benchmark::State& state, DragCase c) {
+    if (!startProgram(state, BitmapNoShip, c.size.width, c.size.height, "key space\ntick 20"))
+        return;
+    placeView(c.at);
+    for (int i = 0; i < 3; i++) composeFrame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearSectorCache();
+        forgetMapSectors();
+        state.ResumeTiming();
+        composeFrame();
+    }
+    state.counters["sectors"] = mapSectorsDrawn;
+}
+
 // ---- Text pages ------------------------------------------------------------------------------
 
 void pageFrame(benchmark::State& state, StartFolder folder, const char* script, Size size) {
@@ -176,12 +242,14 @@ void overviewFrame(benchmark::State& state, int32_t scale, int32_t settleCount, 
 
 // ---- Find ------------------------------------------------------------------------------------
 
-// A name that no star has: the search names every star of the 129 x 129 sectors around the view.
+// A name that a star could have but none of the 129 x 129 sectors around the view has: the search
+// looks at every star there. (A text that no three syllables spell is refused at once.)
 // galaxy_bench times the search alone at home; this is the shell's call, also in the core, where
-// the sectors hold the most stars.
-void findMiss(benchmark::State& state, int32_t sectorX, int32_t sectorY) {
+// the sectors hold the most stars. The CPU time is the calling thread's; the search runs on all
+// cores.
+void findMiss(benchmark::State& state, int32_t sectorX, int32_t sectorY, const char* name) {
     if (!startProgram(state, BitmapNoShip, 640, 480, "key space\ntick 20")) return;
-    for (auto _ : state) findSystemByName("Qqqqq", sectorX, sectorY, 0);
+    for (auto _ : state) findSystemByName(name, sectorX, sectorY, 0);
     if (Flight.active) state.SkipWithError("the name was found");
 }
 
@@ -226,9 +294,16 @@ void registerAll() {
         RegisterBenchmark(("Frame/Overview/Settle4" + at).c_str(), overviewFrame, 1, 4, size)
             ->Unit(kMicrosecond);
     }
-    RegisterBenchmark("Shell/FindMiss/home", findMiss, HomeSectorX, HomeSectorY)
+    // The CPU time is the drawing thread's; the star places and the sectors of a cold frame are
+    // worked out on all cores, so that the wall time of these is the one to read.
+    for (const DragCase& c : DragCases) {
+        std::string name = "Frame/StarMap/" + std::string(c.name);
+        RegisterBenchmark((name + "/steady").c_str(), steadyMapFrame, c)->Unit(kMillisecond);
+        RegisterBenchmark((name + "/cold").c_str(), coldMapFrame, c)->Unit(kMillisecond);
+    }
+    RegisterBenchmark("Shell/FindMiss/home", findMiss, HomeSectorX, HomeSectorY, "Enbephi")
         ->Unit(kMillisecond);
-    RegisterBenchmark("Shell/FindMiss/core", findMiss, 4096, 4096)->Unit(kMillisecond);
+    RegisterBenchmark("Shell/FindMiss/core", findMiss, 4096, 4096, "Veolio")->Unit(kMillisecond);
 }
 
 const bool Registered = (registerAll(), true);

@@ -2,15 +2,16 @@
 #include "galaxy/findname.h"
 
 #include "galaxy/content.h"
+#include "galaxy/workpool.h"
+
+#include <atomic>
+#include <bitset>
+#include <cstring>
 
 namespace {
 
 char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool equalNames(const char* text, const char* name) {
-    return nameStartsWith(name, text) && nameStartsWith(text, name);
 }
 
 void found(FoundStar* out, uint32_t x, uint32_t y, uint32_t index, const StarRecord& star,
@@ -46,30 +47,112 @@ bool findOverride(const char* text, FoundStar* out) {
     return true;
 }
 
-bool findInSector(const char* text, uint32_t x, uint32_t y, FoundStar* out) {
-    int32_t count = sectorStarCount(x, y, 0);
-    char name[20];
-    for (int32_t k = 0; k < count; k++) {
-        starName(x, y, static_cast<uint32_t>(k), name);
-        if (!equalNames(text, name)) continue;
-        fillSectorStarList(x, y, count);
-        found(out, x, y, static_cast<uint32_t>(k), CurrentSectorList[k], name);
-        return true;
-    }
-    return false;
-}
+// ---- The generated stars ------------------------------------------------------------------------
 
-// Squares of growing size around the start; each ring passes over the sectors of inner rings.
-const int32_t RingReach[4] = {4, 12, 32, 64};
-
-struct GeneratedSearch {
-    const char* text;
-    FoundStar* out;
+struct WalkStep {
+    int8_t dx, dy;
 };
 
-bool searchSector(uint32_t x, uint32_t y, void* context) {
-    auto* search = static_cast<GeneratedSearch*>(context);
-    return findInSector(search->text, x, y, search->out);
+void sectorOf(const WalkStep& step, int32_t fromX, int32_t fromY, uint32_t* x, uint32_t* y) {
+    *x = static_cast<uint32_t>(fromX) + static_cast<uint32_t>(static_cast<int32_t>(step.dx));
+    *y = static_cast<uint32_t>(fromY) + static_cast<uint32_t>(static_cast<int32_t>(step.dy));
+}
+
+// Squares of growing size around the start; each passes over the sectors of the smaller ones.
+// Made once, in static storage.
+struct SearchWalk {
+    WalkStep steps[FindSectorCount];
+    SearchWalk() {
+        const int32_t reaches[4] = {4, 12, 32, 64};
+        int32_t n = 0, inner = -1;
+        for (int32_t reach : reaches) {
+            for (int32_t dy = -reach; dy <= reach; dy++)
+                for (int32_t dx = -reach; dx <= reach; dx++)
+                    if (dx < -inner || dx > inner || dy < -inner || dy > inner)
+                        steps[n++] = WalkStep{static_cast<int8_t>(dx), static_cast<int8_t>(dy)};
+            inner = reach;
+        }
+    }
+};
+
+const WalkStep* searchWalk() {
+    static const SearchWalk walk;
+    return walk.steps;
+}
+
+// A generated name is three syllables: the text matches a star whole exactly when, in lower
+// case, it spells the star's three syllables. The spellings are found once per search, so that a
+// star is tested by its syllable numbers alone, without making its name.
+typedef std::bitset<32 * 32 * 32> SyllableSet;
+
+void addSpellings(const char* text, SyllableSet* set) {
+    char lower[65];
+    size_t n = 0;
+    for (; text[n] && n < 64; n++) lower[n] = lowerAscii(text[n]);
+    lower[n] = 0;
+    if (text[n]) return; // longer than any name
+    for (uint32_t a = 0; a < 32; a++) {
+        size_t la = std::strlen(NameSyllables[a]);
+        if (std::strncmp(lower, NameSyllables[a], la) != 0) continue;
+        for (uint32_t b = 0; b < 32; b++) {
+            size_t lb = std::strlen(NameSyllables[b]);
+            if (std::strncmp(lower + la, NameSyllables[b], lb) != 0) continue;
+            for (uint32_t c = 0; c < 32; c++)
+                if (std::strcmp(lower + la + lb, NameSyllables[c]) == 0)
+                    set->set((a << 10) | (b << 5) | c);
+        }
+    }
+}
+
+// The search's sectors in pieces on all cores. Each piece goes through its sectors in order
+// and stops at its first match or where an earlier piece already matched; the earliest match
+// over all pieces (sector place x 64 + star index) is the one the search in order would find.
+constexpr int32_t SectorsPerPiece = 512;
+
+struct NameSearch {
+    SyllableSet spellings;
+    int32_t fromX, fromY;
+    std::atomic<int64_t> first{INT64_MAX};
+};
+
+void searchPiece(int32_t piece, void* context) {
+    NameSearch& search = *static_cast<NameSearch*>(context);
+    const WalkStep* walk = searchWalk();
+    int32_t end = std::min(FindSectorCount, (piece + 1) * SectorsPerPiece);
+    for (int32_t i = piece * SectorsPerPiece; i < end; i++) {
+        if (int64_t{i} * 64 >= search.first.load(std::memory_order_relaxed)) return;
+        uint32_t x, y;
+        sectorOf(walk[i], search.fromX, search.fromY, &x, &y);
+        int32_t count = sectorStarCount(x, y, 0); // special sectors (negative) are passed over
+        for (int32_t k = 0; k < count; k++) {
+            // The override's star is called by the override's name in the default edition.
+            if (galaxyVariant != 0 && makeSystemId(x, y, static_cast<uint32_t>(k)) == GatewayId)
+                continue;
+            if (!search.spellings[starNameSyllables(x, y, static_cast<uint32_t>(k))]) continue;
+            int64_t place = int64_t{i} * 64 + k, seen = search.first.load();
+            while (place < seen && !search.first.compare_exchange_weak(seen, place)) {
+            }
+            return;
+        }
+    }
+}
+
+bool findGenerated(const char* text, int32_t fromX, int32_t fromY, FoundStar* out) {
+    NameSearch search;
+    addSpellings(text, &search.spellings);
+    if (search.spellings.none()) return false; // no generated name is spelt so
+    search.fromX = fromX;
+    search.fromY = fromY;
+    parallelFor((FindSectorCount + SectorsPerPiece - 1) / SectorsPerPiece, searchPiece, &search);
+    int64_t first = search.first.load();
+    if (first == INT64_MAX) return false;
+    uint32_t x, y, k = static_cast<uint32_t>(first % 64);
+    findSearchSector(static_cast<int32_t>(first / 64), fromX, fromY, &x, &y);
+    char name[20];
+    starName(x, y, k, name);
+    fillSectorStarList(x, y, sectorStarCount(x, y, 0));
+    found(out, x, y, k, CurrentSectorList[k], name);
+    return true;
 }
 
 } // namespace
@@ -91,24 +174,11 @@ bool overrideStarExists() {
            static_cast<int32_t>(systemStarIndex(GatewayId));
 }
 
-bool walkFindSectors(int32_t fromX, int32_t fromY,
-                     bool (*visit)(uint32_t x, uint32_t y, void* context), void* context) {
-    int32_t inner = -1;
-    for (int32_t reach : RingReach) {
-        for (int32_t dy = -reach; dy <= reach; dy++)
-            for (int32_t dx = -reach; dx <= reach; dx++) {
-                if (dx >= -inner && dx <= inner && dy >= -inner && dy <= inner) continue;
-                uint32_t x = static_cast<uint32_t>(fromX) + static_cast<uint32_t>(dx);
-                uint32_t y = static_cast<uint32_t>(fromY) + static_cast<uint32_t>(dy);
-                if (visit(x, y, context)) return true;
-            }
-        inner = reach;
-    }
-    return false;
+void findSearchSector(int32_t i, int32_t fromX, int32_t fromY, uint32_t* x, uint32_t* y) {
+    sectorOf(searchWalk()[i], fromX, fromY, x, y);
 }
 
 bool findStarByName(const char* text, int32_t fromX, int32_t fromY, FoundStar* out) {
-    if (findHandMade(text, out) || findOverride(text, out)) return true;
-    GeneratedSearch search = {text, out};
-    return walkFindSectors(fromX, fromY, searchSector, &search);
+    return findHandMade(text, out) || findOverride(text, out) ||
+           findGenerated(text, fromX, fromY, out);
 }

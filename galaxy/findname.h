@@ -1,7 +1,7 @@
 // Finding a star by its name, as the star map's Find entry does: the hand-made stars by prefix,
 // then the one name override by prefix, then the generated stars of the sectors in growing
-// squares around a sector, by whole name. Nothing is indexed; a miss names every star of up to
-// 129 x 129 sectors.
+// squares around a sector, by whole name. Nothing is indexed; a miss looks at every star of up
+// to 129 x 129 sectors.
 #pragma once
 
 #include "galaxy/sector.h"
@@ -16,8 +16,17 @@ struct FoundStar {
 };
 
 // Case-insensitive (ASCII). On success fills `out` and leaves the star's sector in the shared
-// current-sector list; on a miss returns false and changes nothing.
+// current-sector list; on a miss returns false and changes nothing. The generated stars are
+// searched on all cores (so not from inside a parallelFor job); the first match in the search's
+// order wins, as if the sectors were searched one after the other.
 bool findStarByName(const char* text, int32_t fromX, int32_t fromY, FoundStar* out);
+
+// The sectors whose generated stars the search looks at, in its order: squares of growing size
+// around the start (reaching 4, 12, 32 and 64 sectors out), each row by row from the lowest y,
+// each row from the lowest x, passing over the sectors of the smaller squares. Within a sector
+// the stars go by index.
+constexpr int32_t FindSectorCount = 129 * 129;
+void findSearchSector(int32_t i, int32_t fromX, int32_t fromY, uint32_t* x, uint32_t* y);
 
 // ---- The pieces of the search, for searches that list more than the first star ----------------
 
@@ -27,9 +36,3 @@ bool nameStartsWith(const char* name, const char* text);
 int32_t handMadeStarSector(int32_t i);
 // The override's star is found only while its sector draws it (whatever the edition).
 bool overrideStarExists();
-// Visits the sectors the search covers around (fromX, fromY), in its order: squares of reach 4,
-// 12, 32 and 64, each row by row from the lowest y and x, passing over the sectors of inner
-// squares. Coordinates wrap as unsigned values (outside the galaxy a sector has no stars).
-// Stops when visit returns true, and then returns true.
-bool walkFindSectors(int32_t fromX, int32_t fromY,
-                     bool (*visit)(uint32_t x, uint32_t y, void* context), void* context);

@@ -189,19 +189,28 @@ void starName(uint32_t x, uint32_t y, uint32_t index, char out[20]) {
         copyName(out, GatewayName);
         return;
     }
+    uint32_t syllables = starNameSyllables(x, y, index);
+    // Three syllables of at most three letters. Appended by hand: the name search used to make
+    // half a million names, and string calls were most of their cost.
+    size_t n = 0;
+    for (int shift = 10; shift >= 0; shift -= 5)
+        for (const char* p = NameSyllables[(syllables >> shift) & 31]; *p; p++) out[n++] = *p;
+    out[n] = 0;
+    // Every syllable starts with a lower-case letter.
+    out[0] ^= 0x20;
+}
+
+uint32_t starNameSyllables(uint32_t x, uint32_t y, uint32_t index) {
     uint32_t a = x + index;
     uint32_t b = y + a;
     uint32_t e = rotl16(a, 3) + b;
     uint32_t f = rotl16(rotl16(b, 5) + e, 4);
     uint32_t g = rotl16(e, index) + f;
-    // Three syllables of at most three letters. Appended by hand: the name search makes half a
-    // million names, and string calls were most of their cost.
-    size_t n = 0;
-    for (int syllable = 0; syllable < 3; syllable++, g = rotr16(g, 5))
-        for (const char* p = NameSyllables[(g >> 2) & 31]; *p; p++) out[n++] = *p;
-    out[n] = 0;
-    // Every syllable starts with a lower-case letter.
-    out[0] ^= 0x20;
+    uint32_t first = (g >> 2) & 31;
+    g = rotr16(g, 5);
+    uint32_t second = (g >> 2) & 31;
+    g = rotr16(g, 5);
+    return (first << 10) | (second << 5) | ((g >> 2) & 31);
 }
 
 void starNameById(SystemId id, char out[20]) {

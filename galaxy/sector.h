@@ -77,6 +77,9 @@ int32_t findStar(SystemId id, GalacticPos* pos, int32_t* index, uint8_t* type,
 
 // Names are at most 19 characters; out holds 20 bytes.
 void starName(uint32_t x, uint32_t y, uint32_t index, char out[20]);
+// The NameSyllables of a generated star's name (what starName spells for a star that is neither
+// hand-made nor the override), packed: first << 10 | second << 5 | third.
+uint32_t starNameSyllables(uint32_t x, uint32_t y, uint32_t index);
 void starNameById(SystemId id, char out[20]);
 // Copies a star or body name, cut to 19 characters and its terminator.
 void copyName(char out[20], const char* name);

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int32_t Shards = 32;
-constexpr size_t DefaultLimit = 24u << 20;
 
 struct Node {
     uint32_t key;
@@ -35,7 +34,7 @@ struct Shard {
 
 // Never freed: worker threads may still read sectors while the process ends.
 Shard* const shards = new Shard[Shards];
-std::atomic<size_t> limit{DefaultLimit};
+std::atomic<size_t> limit{DefaultSectorCacheLimit};
 std::atomic<bool> enabled{true};
 
 uint32_t keyOf(uint32_t x, uint32_t y, uint8_t variant) {
@@ -143,9 +142,12 @@ void generateSectorEntry(SectorStars* out, uint32_t x, uint32_t y) {
         uint8_t t = list[i].type & 31;
         if (t < 14 && t > out->brightestType) out->brightestType = t;
     }
-    std::stable_sort(list, list + n,
-                     [](const StarRecord& a, const StarRecord& b) { return a.z > b.z; });
-    std::copy(list, list + n, out->byDepth);
+    // Highest first, equal heights in index order: each star's key is its height turned
+    // around and its index, so the keys are distinct and a plain sort of them is stable.
+    uint16_t keys[64];
+    for (int32_t i = 0; i < n; i++) keys[i] = static_cast<uint16_t>(((127 - list[i].z) << 6) | i);
+    std::sort(keys, keys + n);
+    for (int32_t i = 0; i < n; i++) out->byDepth[i] = list[keys[i] & 63];
 }
 
 SectorHandle cachedSector(uint32_t x, uint32_t y) {
@@ -161,6 +163,15 @@ SectorHandle cachedSector(uint32_t x, uint32_t y) {
     std::lock_guard<std::mutex> hold(s.lock);
     keepLocked(s, key, made);
     return made;
+}
+
+SectorHandle peekCachedSector(uint32_t x, uint32_t y) {
+    if (!inGalaxy(x, y)) return emptySector();
+    if (!enabled.load(std::memory_order_relaxed)) return nullptr;
+    uint32_t key = keyOf(x, y, galaxyVariant);
+    Shard& s = shardOf(key);
+    std::lock_guard<std::mutex> hold(s.lock);
+    return findLocked(s, key);
 }
 
 void prepareSectors(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -213,6 +224,14 @@ void clearSectorCache() {
         evictLocked(shards[i], 0, nullptr);
         decltype(shards[i].table)().swap(shards[i].table); // its buckets too
     }
+}
+
+bool sectorCacheEnabled() {
+    return enabled.load(std::memory_order_relaxed);
+}
+
+size_t sectorCacheRoom() {
+    return limit.load(std::memory_order_relaxed) / EntryCost;
 }
 
 void setSectorCacheEnabled(bool on) {

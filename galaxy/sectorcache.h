@@ -29,6 +29,10 @@ typedef std::shared_ptr<const SectorStars> SectorHandle;
 // Coordinates outside 0..8191 give an empty sector.
 SectorHandle cachedSector(uint32_t x, uint32_t y);
 
+// The sector if the cache holds it, else null; nothing is generated or kept (no memory is
+// freed or taken, so worker threads can look without disturbing the cache).
+SectorHandle peekCachedSector(uint32_t x, uint32_t y);
+
 // Generates every sector of the box x0..x1, y0..y1 (inclusive) that the cache lacks, on all
 // cores, and keeps them. Only as many as the cache has room for are made.
 void prepareSectors(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
@@ -36,10 +40,14 @@ void prepareSectors(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // Fills `out` with the sector's stars as generated now, without the cache.
 void generateSectorEntry(SectorStars* out, uint32_t x, uint32_t y);
 
-// The cache's room in bytes (the default suits a 4K screen within the process's memory aim).
+// The cache's room in bytes. The window program fits it to its frame's size (4 MB at 4K, within
+// the process's memory aim of 64 MB); the default is for programs without a window.
+constexpr size_t DefaultSectorCacheLimit = 24u << 20;
 void setSectorCacheLimit(size_t bytes);
+size_t sectorCacheRoom();    // how many sectors the room holds
 size_t sectorCacheBytes();   // what the kept sectors take now
 size_t sectorCacheEntries(); // how many sectors are kept
 void clearSectorCache();
 // Off, every lookup generates afresh and nothing is kept (for comparing against the cache).
 void setSectorCacheEnabled(bool enabled);
+bool sectorCacheEnabled();

@@ -77,28 +77,6 @@ bool listedEarly(const Listing& l, SystemId id) {
 
 // ---- The generated part, on all cores -----------------------------------------------------------
 
-// Find's sectors as offsets from the start, in its order: the walk from sector (0, 0), whose
-// coordinates wrap to the offsets' 32-bit patterns.
-struct SectorOffset {
-    int8_t dx, dy;
-};
-
-bool noteOffset(uint32_t x, uint32_t y, void* context) {
-    auto* order = static_cast<std::vector<SectorOffset>*>(context);
-    order->push_back({static_cast<int8_t>(static_cast<int32_t>(x)),
-                      static_cast<int8_t>(static_cast<int32_t>(y))});
-    return false;
-}
-
-const std::vector<SectorOffset>& findOrder() {
-    static const std::vector<SectorOffset> order = [] {
-        std::vector<SectorOffset> o;
-        walkFindSectors(0, 0, noteOffset, &o);
-        return o;
-    }();
-    return order;
-}
-
 struct Match {
     uint32_t x, y, index;
     char name[20];
@@ -111,21 +89,19 @@ constexpr int32_t PieceSectors = 32;
 struct Batch {
     const Listing* listing;
     int32_t fromX, fromY;
-    int32_t first, end; // indices into findOrder()
+    int32_t first, end; // places in Find's order of sectors (findSearchSector)
     int32_t wanted;     // no piece needs to keep more matches than this
     std::vector<std::vector<Match>> pieces;
 };
 
 void scanPiece(int32_t piece, void* context) {
     auto* b = static_cast<Batch*>(context);
-    const std::vector<SectorOffset>& order = findOrder();
     std::vector<Match>& found = b->pieces[static_cast<size_t>(piece)];
     int32_t first = b->first + piece * PieceSectors;
     int32_t end = first + PieceSectors < b->end ? first + PieceSectors : b->end;
     Match m;
     for (int32_t i = first; i < end && !stopRequested(b->listing->control); i++) {
-        m.x = static_cast<uint32_t>(b->fromX) + static_cast<uint32_t>(order[i].dx);
-        m.y = static_cast<uint32_t>(b->fromY) + static_cast<uint32_t>(order[i].dy);
+        findSearchSector(i, b->fromX, b->fromY, &m.x, &m.y);
         int32_t count = sectorStarCount(m.x, m.y, 0); // special sectors (negative) are passed over
         for (int32_t k = 0; k < count; k++) {
             m.index = static_cast<uint32_t>(k);
@@ -142,7 +118,7 @@ void scanPiece(int32_t piece, void* context) {
 // The sectors go in batches that grow from the nearest ones outwards, so that the names near
 // the start show soon and a search that has enough stops early.
 void listGenerated(Listing* l, int32_t fromX, int32_t fromY) {
-    const int32_t total = static_cast<int32_t>(findOrder().size());
+    const int32_t total = FindSectorCount;
     int32_t batchSectors = 128;
     Batch b;
     b.listing = l;

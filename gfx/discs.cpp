@@ -5,6 +5,8 @@
 #include "gfx/primitives.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 // Circles and discs step once per row and column of their radius. Beyond this radius a circle
 // that still meets the frame must have its centre about a million pixels away, which no picture
@@ -231,9 +233,162 @@ static void shadeRows(double cx, double cy, double r, int32_t base, int32_t leve
     }
 }
 
+// Small discs on whole pixels without a background lift, as the star map draws them by the ten
+// thousand: the pixels of a disc of one whole radius and number of levels are worked out once
+// and kept as runs of bytes, and each disc then only writes them, up to eight at a time. Only
+// for discs that lie wholly in what the plot routine writes. (The pixels are written, never
+// read: the star's stalk was drawn just before, and reading its pixels back so soon would
+// stall.)
+static const int32_t StampLevels = 3; // levels 0..2: no background lifts a level
+static const int32_t StampRadii = 13; // whole radii 0..12
+static const int32_t StampReach = 14; // the farthest pixel from the centre a stamp holds
+static const int32_t StampWidth = 2 * StampReach + 1;
+// A row of up to 29 pixels takes at most 4 runs of 8 bytes, or 2 of a smaller size.
+static const int32_t StampRunsPerRow = 4;
+
+struct DiscStamp {
+    bool made;
+    int32_t reach; // rows and columns from the centre that the disc reaches; -1: none
+    // The disc's pixels as runs of 8, 4, 2 and 1 bytes (runs of each size together, `counts`
+    // of each), each at its row and column from the stamp's top left with the levels of its
+    // bytes, and where it starts in a frame of `pitch`. Runs of a row may overlap: the same
+    // byte written twice does no harm.
+    struct Run {
+        int64_t offset;
+        uint64_t levels;
+    };
+    Run runs[StampWidth * StampRunsPerRow];
+    int16_t places[StampWidth * StampRunsPerRow][2]; // each run's row and column
+    int32_t counts[4];
+    int32_t pitch;
+};
+
+// Static, not on the heap: a stamp is made on first use and kept.
+static DiscStamp Stamps[StampLevels][StampRadii];
+
+// The level (0..levels) of the pixel at whole squared distance d2, or -1 when it is not drawn.
+static int32_t stampLevel(int64_t d2, double r, int32_t levels) {
+    double outer2 = (r + 1.5) * (r + 1.5), inner2 = (r - 1.5) * (r - 1.5);
+    double d = static_cast<double>(d2);
+    if (d < inner2) return levels;
+    if (!(d < outer2)) return -1;
+    int64_t k = rampLevel(d, r, levels);
+    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(k, 0), levels));
+}
+
+// The runs of one size class (0: 8 bytes, 1: 4, 2: 2, 3: 1) of a row whose n pixels lie
+// together from column `first`.
+static void addRowRuns(DiscStamp& s, int32_t sizeClass, int32_t row, int32_t first, int32_t n,
+                       const uint8_t* levels) {
+    const int32_t size = 8 >> sizeClass;
+    auto add = [&](int32_t at) {
+        int32_t i = s.counts[0] + s.counts[1] + s.counts[2] + s.counts[3];
+        s.runs[i] = DiscStamp::Run{0, 0};
+        std::memcpy(&s.runs[i].levels, levels + at, static_cast<size_t>(size));
+        s.places[i][0] = static_cast<int16_t>(row);
+        s.places[i][1] = static_cast<int16_t>(first + at);
+        s.counts[sizeClass]++;
+    };
+    int32_t fits = n >= 8 ? 0 : n >= 4 ? 1 : n >= 2 ? 2 : n == 1 ? 3 : -1;
+    if (fits != sizeClass) return;
+    if (n >= 8) {
+        for (int32_t k = 0; k + 8 < n; k += 8) add(k);
+        add(n - 8);
+    } else {
+        add(0);
+        if (n > size) add(n - size);
+    }
+}
+
+static DiscStamp& discStamp(int32_t radius, int32_t levels) {
+    DiscStamp& s = Stamps[levels][radius];
+    if (s.made) return s;
+    s = DiscStamp();
+    s.made = true;
+    s.reach = -1;
+    s.pitch = -1;
+    double r = radius;
+    int32_t box = radius + 2; // beyond r + 1.5 nothing is drawn
+    for (int32_t dy = -box; dy <= box; dy++)
+        for (int32_t dx = -box; dx <= box; dx++)
+            if (stampLevel(int64_t{dx} * dx + int64_t{dy} * dy, r, levels) >= 0)
+                s.reach = std::max(s.reach, std::max(std::abs(dx), std::abs(dy)));
+    for (int32_t sizeClass = 0; sizeClass < 4; sizeClass++)
+        for (int32_t dy = -s.reach; dy <= s.reach; dy++) {
+            uint8_t row[StampWidth + 8] = {};
+            int32_t first = -1, end = 0;
+            for (int32_t dx = -s.reach; dx <= s.reach; dx++) {
+                int32_t level = stampLevel(int64_t{dx} * dx + int64_t{dy} * dy, r, levels);
+                if (level < 0) continue;
+                int32_t column = dx + s.reach;
+                row[column] = static_cast<uint8_t>(level);
+                if (first < 0) first = column;
+                end = column + 1;
+            }
+            if (first >= 0) addRowRuns(s, sizeClass, dy + s.reach, first, end - first, row + first);
+        }
+    return s;
+}
+
+template <typename Word>
+static const DiscStamp::Run* writeRuns(uint8_t* at, const DiscStamp::Run* run, int32_t count,
+                                       uint64_t add) {
+    for (const DiscStamp::Run* end = run + count; run != end; run++) {
+        Word v = static_cast<Word>(run->levels + add);
+        std::memcpy(at + run->offset, &v, sizeof v);
+    }
+    return run;
+}
+
+// True when the stamped disc was drawn: a whole radius small enough, no lift, and every pixel
+// inside what the plot routine would write.
+static bool stampDisc(int32_t cx, int32_t cy, int32_t r, int32_t base, int32_t levels) {
+    if (levels < 0 || levels >= StampLevels || r < 0 || r >= StampRadii) return false;
+    DrawArea area;
+    if (Frame.plot == plotInFrame)
+        area = DrawArea{0, 0, Frame.width, Frame.height};
+    else if (Frame.plot == plotClipped)
+        area = clipDrawArea();
+    else
+        return false;
+    DiscStamp& stamp = discStamp(r, levels);
+    if (stamp.reach < 0) return true; // nothing to draw
+    int32_t x0 = cx - stamp.reach, y0 = cy - stamp.reach, size = 2 * stamp.reach + 1;
+    if (x0 < area.left || x0 > area.right - size || y0 < area.top || y0 > area.bottom - size)
+        return false;
+    // The colours are the levels plus the base in every byte, eight at a time: base + level
+    // must stay below 256.
+    base &= 0xFF;
+    if (base + levels > 255) return false;
+    int32_t runs = stamp.counts[0] + stamp.counts[1] + stamp.counts[2] + stamp.counts[3];
+    if (stamp.pitch != Frame.pitch) {
+        stamp.pitch = Frame.pitch;
+        for (int32_t i = 0; i < runs; i++)
+            stamp.runs[i].offset = int64_t{stamp.places[i][0]} * stamp.pitch + stamp.places[i][1];
+    }
+    uint64_t add = uint64_t{0x0101010101010101} * static_cast<uint8_t>(base);
+    uint8_t* at = Frame.pixels + static_cast<int64_t>(y0) * Frame.pitch + x0;
+    const DiscStamp::Run* run = stamp.runs;
+    run = writeRuns<uint64_t>(at, run, stamp.counts[0], add);
+    run = writeRuns<uint32_t>(at, run, stamp.counts[1], add);
+    run = writeRuns<uint16_t>(at, run, stamp.counts[2], add);
+    writeRuns<uint8_t>(at, run, stamp.counts[3], add);
+    return true;
+}
+
+void drawWholeShadedDisc(int32_t cx, int32_t cy, int32_t radius, int32_t base, int32_t levels) {
+    if (!stampDisc(cx, cy, radius, base, levels)) drawShadedDisc(cx, cy, radius, base, levels);
+}
+
 void drawShadedDisc(double cx, double cy, double r, int32_t base, int32_t levels) {
     if (std::isnan(cx) || std::isnan(cy) || std::isnan(r)) return;
     if (r + 1.5 > 1024.0) r = 1022.5;
+    // On whole pixels a small disc may be stamped.
+    if (r >= 0 && r < StampRadii && r == std::floor(r) && std::fabs(cx) < 1e6 &&
+        std::fabs(cy) < 1e6 && cx == std::floor(cx) && cy == std::floor(cy) &&
+        stampDisc(static_cast<int32_t>(cx), static_cast<int32_t>(cy), static_cast<int32_t>(r), base,
+                  levels))
+        return;
     double ro = r + 1.5;
     // The scan box, worked out in doubles so that far-off or infinite centres stay harmless.
     double left = std::max(std::floor(cx - ro), 0.0);

@@ -4,7 +4,9 @@
 #include "gfx/pixelmath.h"
 #include "gfx/primitives.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 static int32_t outcode(int32_t x, int32_t y) {
@@ -18,10 +20,12 @@ int32_t lineMayBeVisible(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 
 // The pattern as seen from the other end of the line: bit i moves to bit 15 - i.
 static uint16_t reversePattern(uint16_t p) {
-    uint16_t r = 0;
-    for (int i = 0; i < 16; i++)
-        if (p & (1u << i)) r |= static_cast<uint16_t>(1u << (15 - i));
-    return r;
+    uint32_t r = p;
+    r = ((r >> 1) & 0x5555) | ((r & 0x5555) << 1);
+    r = ((r >> 2) & 0x3333) | ((r & 0x3333) << 2);
+    r = ((r >> 4) & 0x0F0F) | ((r & 0x0F0F) << 4);
+    r = ((r >> 8) & 0x00FF) | ((r & 0x00FF) << 8);
+    return static_cast<uint16_t>(r);
 }
 
 static uint16_t rotatePattern(uint16_t p) {
@@ -38,6 +42,15 @@ static void traceRow(int64_t x0, int64_t x1, int64_t y, uint16_t p, uint8_t colo
     DrawArea clip = clipDrawArea();
     bool rowInside = y >= clip.top && y < clip.bottom;
     int64_t last = std::min<int64_t>(x1, Frame.width - 1);
+    if (p == 0xFFFF) {
+        // Solid: the part of the run inside the clip rectangle, in one go.
+        int64_t from = std::max<int64_t>({x0, 0, clip.left}),
+                to = std::min<int64_t>(last, clip.right - 1);
+        if (rowInside && from <= to)
+            std::memset(Frame.pixels + y * Frame.pitch + from, colour,
+                        static_cast<size_t>(to - from + 1));
+        return;
+    }
     for (int64_t x = std::max<int64_t>(x0, 0); x <= last; x++) {
         if ((p & 1) && rowInside && x >= clip.left && x < clip.right) writePixel(x, y, colour);
         p = rotatePattern(p);
@@ -89,6 +102,41 @@ static void traceSlope(bool steep, int64_t major0, int64_t minor0, int64_t span,
     }
 }
 
+// A line whose two ends lie in the clip rectangle lies in it whole: stepped without the tests,
+// a pointer moving through the pixel store. The star map draws a stalk under each of its tens of
+// thousands of stars.
+static void traceInside(bool steep, int64_t major0, int64_t minor0, int64_t span, int64_t rise,
+                        int64_t step, uint16_t p, uint8_t colour) {
+    int64_t pitch = Frame.pitch;
+    uint8_t* at = Frame.pixels + (steep ? major0 * pitch + minor0 : minor0 * pitch + major0);
+    int64_t along = steep ? pitch : 1, across = steep ? step : step * pitch;
+    int64_t e = 2 * rise - span, up = 2 * rise, down = 2 * (rise - span);
+    if (p == 0xFFFF) {
+        for (int64_t i = 0; i <= span; i++) {
+            *at = colour;
+            at += along;
+            if (e < 0) {
+                e += up;
+            } else {
+                e += down;
+                at += across;
+            }
+        }
+        return;
+    }
+    for (int64_t i = 0; i <= span; i++) {
+        if (p & 1) *at = colour;
+        p = rotatePattern(p);
+        bool move = e >= 0;
+        e += move ? down : up;
+        at += along + (move ? across : 0);
+    }
+}
+
+static bool inside(const DrawArea& a, int64_t x, int64_t y) {
+    return x >= a.left && x < a.right && y >= a.top && y < a.bottom;
+}
+
 void drawPatternLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t pattern,
                      int32_t colour) {
     if (!lineMayBeVisible(x0, y0, x1, y1)) return;
@@ -106,18 +154,41 @@ void drawPatternLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t pa
             if (bx >= 0) traceRow(ax, bx, ay, p, c);
             return;
         }
-        traceSlope(false, ax, ay, dx, dy, ay < by ? 1 : -1, p, c);
+        DrawArea clip = clipDrawArea();
+        if (inside(clip, ax, ay) && inside(clip, bx, by))
+            traceInside(false, ax, ay, dx, dy, ay < by ? 1 : -1, p, c);
+        else
+            traceSlope(false, ax, ay, dx, dy, ay < by ? 1 : -1, p, c);
     } else {
         if (ay > by) {
             std::swap(ax, bx);
             std::swap(ay, by);
             p = reversePattern(p);
         }
-        traceSlope(true, ay, ax, dy, dx, ax < bx ? 1 : -1, p, c);
+        DrawArea clip = clipDrawArea();
+        if (inside(clip, ax, ay) && inside(clip, bx, by))
+            traceInside(true, ay, ax, dy, dx, ax < bx ? 1 : -1, p, c);
+        else
+            traceSlope(true, ay, ax, dy, dx, ax < bx ? 1 : -1, p, c);
     }
 }
 
 void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t colour) {
+    // A line wholly inside the clip rectangle, as most are, goes straight to its stepping.
+    DrawArea clip = clipDrawArea();
+    if (inside(clip, x0, y0) && inside(clip, x1, y1)) {
+        int64_t dx = x1 > x0 ? int64_t{x1} - x0 : int64_t{x0} - x1;
+        int64_t dy = y1 > y0 ? int64_t{y1} - y0 : int64_t{y0} - y1;
+        uint8_t c = static_cast<uint8_t>(colour);
+        if (dx >= dy) {
+            if (x0 > x1) std::swap(x0, x1), std::swap(y0, y1);
+            traceInside(false, x0, y0, dx, dy, y0 < y1 ? 1 : -1, 0xFFFF, c);
+        } else {
+            if (y0 > y1) std::swap(x0, x1), std::swap(y0, y1);
+            traceInside(true, y0, x0, dy, dx, x0 < x1 ? 1 : -1, 0xFFFF, c);
+        }
+        return;
+    }
     drawPatternLine(x0, y0, x1, y1, 0xFFFF, colour);
 }
 

@@ -25,6 +25,8 @@ void fillDisc(int32_t cx, int32_t cy, int32_t radius, int32_t colour);
 // Anti-aliased disc on the ramp base .. base + levels, through the plot routine. The radius is
 // held to 1022.5; the disc is drawn whole on frames of any width. NaN arguments draw nothing.
 void drawShadedDisc(double cx, double cy, double radius, int32_t base, int32_t levels);
+// The same with the centre and the radius on whole pixels, for the star map's many small discs.
+void drawWholeShadedDisc(int32_t cx, int32_t cy, int32_t radius, int32_t base, int32_t levels);
 
 // 1 when the segment may cross the frame, 0 when both ends lie beyond one frame edge.
 int32_t lineMayBeVisible(int32_t x0, int32_t y0, int32_t x1, int32_t y1);

@@ -1,15 +1,12 @@
 // The perspective projection, the three-angle rotation of the 3-D pictures, and the unpacking of
 // scaled 16-bit sizes.
+#include "gfx/depthprojection.h"
 #include "gfx/framebuffer.h"
 #include "gfx/pixelmath.h"
 #include "gfx/primitives.h"
 
 #include <cmath>
 #include <cstdint>
-
-// Screen coordinates are kept within this distance of the frame's corner so that the line
-// routines' error terms stay small.
-static const uint64_t FarthestScreenPoint = 7936;
 
 // Works in 64 bits: for |x| or |y| of 2^23 and more, where x * 256 would leave 32 bits, the
 // quotient is still the exact one, and the pull toward the corner then brings it into range.
@@ -27,18 +24,7 @@ int32_t projectPoint(int32_t x, int32_t y, int32_t z, int32_t* sx, int32_t* sy) 
         px /= d;
         py /= d;
     }
-    px += Frame.clipLeft + ((static_cast<int64_t>(Frame.clipRight) - Frame.clipLeft) >> 1);
-    py += Frame.clipTop + ((static_cast<int64_t>(Frame.clipBottom) - Frame.clipTop) >> 1);
-    // Far-off points are halved toward (0, 0), not toward the centre.
-    uint64_t m =
-        static_cast<uint64_t>(px < 0 ? -px : px) | static_cast<uint64_t>(py < 0 ? -py : py);
-    while (m > FarthestScreenPoint) {
-        px >>= 1;
-        py >>= 1;
-        m >>= 1;
-    }
-    *sx = static_cast<int32_t>(px);
-    *sy = static_cast<int32_t>(py);
+    placeOnScreen(px, py, sx, sy);
     return 1;
 }
 

@@ -16,7 +16,9 @@
 enum MessageKind : uint32_t {
     MsgNone = 0,
     MsgSize,        // the client area changed size: x = width, y = height (0 x 0 when minimised)
-    MsgPaint,       // the window needs drawing (sent when the queue is otherwise empty)
+    MsgPaint,       // the window needs drawing (sent when the queue is otherwise empty); code 1
+                    // when the window lost its picture (shown, uncovered, restored, resized), so
+                    // that the last frame must be presented again, 0 when the program asked
     MsgActivate,    // the window became active (code 1) or inactive (code 0)
     MsgActivateApp, // the application became active (code 1) or inactive (code 0)
     MsgClose,       // the user asked to close the window
@@ -156,6 +158,12 @@ bool platformSetClipboardText(const char* text);
 void platformAcceptDroppedFiles();
 // The first file of the last drop, at most size - 1 bytes, given once. False when there is none.
 bool platformDroppedFile(char* out, size_t size);
+
+// ---- Memory --------------------------------------------------------------------------------
+
+// Gives the memory the program has freed back to the system, where the allocator would keep it
+// (after letting go of large tables, or of a cache made smaller).
+void platformReleaseFreeMemory();
 
 // ---- Files -----------------------------------------------------------------------------------
 

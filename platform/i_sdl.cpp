@@ -64,6 +64,7 @@ struct SdlPlatform {
     SDL_Window* window = nullptr;
     std::deque<QueuedMessage> queue;
     bool paintPending = false;
+    bool pictureLost = true; // the window does not show the last presented frame
     bool minimised = false;
     bool active = false;
     int reportedWidth = 0, reportedHeight = 0;         // the client size the last MsgSize told
@@ -185,6 +186,7 @@ void translateWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (!state.minimised) reportSize(e.data1, e.data2);
+        state.pictureLost = true;
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         state.minimised = true;
@@ -197,10 +199,14 @@ void translateWindowEvent(const SDL_WindowEvent& e) {
         SDL_GetWindowSize(state.window, &width, &height);
         reportSize(width, height);
         state.paintPending = true;
+        state.pictureLost = true;
         break;
     }
     case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_EXPOSED: state.paintPending = true; break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        state.paintPending = true;
+        state.pictureLost = true;
+        break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: reportActive(true); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: reportActive(false); break;
     case SDL_WINDOWEVENT_CLOSE: post(MsgClose); break;
@@ -549,6 +555,7 @@ bool platformCreateWindow(int clientWidth, int clientHeight, const char* title) 
     state.reportedWidth = clientWidth;
     state.reportedHeight = clientHeight;
     state.minimised = false;
+    state.pictureLost = true;
     SDL_StartTextInput();
     return true;
 }
@@ -648,6 +655,7 @@ void platformPresent(const uint8_t* pixels, int width, int height, int pitch,
     }
     SDL_UpdateWindowSurface(state.window);
     state.paintPending = false;
+    state.pictureLost = false;
 }
 
 void platformRequestRepaint() {
@@ -671,7 +679,7 @@ bool platformGetMessage(WindowMessage* out) {
     }
     if (paintDue()) {
         state.paintPending = false;
-        *out = WindowMessage{MsgPaint, 0, 0, 0};
+        *out = WindowMessage{MsgPaint, state.pictureLost ? 1 : 0, 0, 0};
         return true;
     }
     return false;

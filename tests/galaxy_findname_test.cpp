@@ -62,6 +62,35 @@ TEST(FindStarByName, TheOverrideInEitherEdition) {
     }
 }
 
+// The search's order: the rings of 9 x 9, 25 x 25, 65 x 65 and 129 x 129 sectors, each without
+// the smaller ones, row by row; every sector of the largest square once.
+TEST(FindStarByName, TheSearchWalksTheRingsInOrder) {
+    const int32_t cx = 1000, cy = 2000;
+    std::vector<bool> seen(129 * 129, false);
+    const int32_t ringEnds[4] = {81, 625, 65 * 65, 129 * 129};
+    int32_t ring = 0, lastDx = -1000, lastDy = -1000;
+    for (int32_t i = 0; i < FindSectorCount; i++) {
+        uint32_t x, y;
+        findSearchSector(i, cx, cy, &x, &y);
+        int32_t dx = static_cast<int32_t>(x) - cx, dy = static_cast<int32_t>(y) - cy;
+        ASSERT_LE(std::max(std::abs(dx), std::abs(dy)), 64);
+        size_t cell = static_cast<size_t>((dy + 64) * 129 + dx + 64);
+        ASSERT_FALSE(seen[cell]) << dx << "," << dy;
+        seen[cell] = true;
+        if (i == ringEnds[ring]) {
+            ring++;
+            lastDx = lastDy = -1000;
+        }
+        const int32_t reach[4] = {4, 12, 32, 64};
+        EXPECT_LE(std::max(std::abs(dx), std::abs(dy)), reach[ring]) << i;
+        if (ring > 0) {
+            EXPECT_GT(std::max(std::abs(dx), std::abs(dy)), reach[ring - 1]) << i;
+        }
+        EXPECT_TRUE(dy > lastDy || (dy == lastDy && dx > lastDx)) << i;
+        lastDx = dx, lastDy = dy;
+    }
+}
+
 // Every generated name the search can see around (cx, cy), with where it stands.
 struct Sighting {
     int32_t dx, dy;
@@ -88,6 +117,31 @@ std::map<std::string, std::vector<Sighting>> namesAround(int32_t cx, int32_t cy,
 
 bool reachableByPrefix(const std::string& name) {
     return firstHandMadeStarWithPrefix(name) != 0 || std::string("gateway").rfind(name, 0) == 0;
+}
+
+// The override's star has its own generated name in the predecessor edition only: in the default
+// edition that name does not lead to it (it is called "Gateway" there).
+TEST(FindStarByName, TheOverridesStarGoesByItsOwnNameOnlyInThePredecessorEdition) {
+    uint32_t x = systemSectorX(GatewayId), y = systemSectorY(GatewayId);
+    if (sectorStarCount(x, y, 0) <= static_cast<int32_t>(systemStarIndex(GatewayId)))
+        GTEST_SKIP() << "the override's star is not shown";
+    std::string own;
+    {
+        VariantScope v(0);
+        own = starNameOf(GatewayId);
+    }
+    if (reachableByPrefix(own)) GTEST_SKIP() << "a hand-made name starts so";
+    FoundStar found;
+    {
+        VariantScope v(0);
+        ASSERT_TRUE(
+            findStarByName(own.c_str(), static_cast<int32_t>(x), static_cast<int32_t>(y), &found));
+        EXPECT_EQ(found.id, GatewayId);
+    }
+    VariantScope v(1);
+    if (findStarByName(own.c_str(), static_cast<int32_t>(x), static_cast<int32_t>(y), &found)) {
+        EXPECT_NE(found.id, GatewayId);
+    }
 }
 
 class FindGeneratedTest : public ::testing::Test {

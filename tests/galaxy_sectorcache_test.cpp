@@ -129,7 +129,7 @@ TEST(SectorCache, KeepsWithinItsRoomAndMakesAgainWhatItLetGo) {
     for (uint32_t k = 0; k < 100; k += 7)
         expectMatchesGeneration(*cachedSector(4000 + k, 4000 + k), 4000 + k, 4000 + k);
     EXPECT_LE(sectorCacheBytes(), size_t{64} << 10);
-    setSectorCacheLimit(24 << 20);
+    setSectorCacheLimit(DefaultSectorCacheLimit);
     clearSectorCache();
     EXPECT_EQ(sectorCacheEntries(), 0u);
 }
@@ -174,7 +174,7 @@ TEST(SectorCache, ThreadsReadAndFillItTogether) {
         });
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(wrong.load(), 0);
-    setSectorCacheLimit(24 << 20);
+    setSectorCacheLimit(DefaultSectorCacheLimit);
 }
 
 void countPiece(int32_t i, void* context) {

@@ -3,8 +3,10 @@
 #include "gfx/primitives.h"
 #include "support/frame_fixture.h"
 
+#include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
+#include <random>
 #include <utility>
 
 namespace {
@@ -161,6 +163,31 @@ TEST(Lines, LongLinesMatchTheSteppedOnes) {
                 << c.x0 << ", " << c.y0 << " to " << c.x1 << ", " << c.y1 << " pattern "
                 << c.pattern << " clip " << k.left << ".." << k.right;
         }
+    }
+}
+
+// Lines wholly inside the clip rectangle take a shorter way; in every direction and length they
+// give the stepped pixels.
+TEST(Lines, LinesInsideTheClipRectangleMatchTheSteppedOnes) {
+    std::mt19937 random(1234);
+    for (int32_t n = 0; n < 3000; n++) {
+        int32_t x0 = static_cast<int32_t>(random() % 60), y0 = static_cast<int32_t>(random() % 50);
+        int32_t reach = n % 3 == 0 ? 60 : 8;
+        int32_t x1 =
+            std::clamp<int32_t>(x0 + static_cast<int32_t>(random() % (2 * reach)) - reach, 0, 59);
+        int32_t y1 =
+            std::clamp<int32_t>(y0 + static_cast<int32_t>(random() % (2 * reach)) - reach, 0, 49);
+        uint16_t pattern = n % 4 == 0 ? static_cast<uint16_t>(random()) : 0xFFFF;
+        ASSERT_TRUE(useFrame(60, 50));
+        steppedLine(x0, y0, x1, y1, pattern, 1);
+        std::vector<uint8_t> expected = framePixels();
+        ASSERT_TRUE(useFrame(60, 50));
+        if (pattern == 0xFFFF)
+            drawLine(x0, y0, x1, y1, 1);
+        else
+            drawPatternLine(x0, y0, x1, y1, pattern, 1);
+        ASSERT_EQ(framePixels(), expected)
+            << x0 << ", " << y0 << " to " << x1 << ", " << y1 << " pattern " << pattern;
     }
 }
 

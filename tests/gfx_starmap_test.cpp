@@ -444,6 +444,50 @@ TEST_F(StarMapTest, ThePredecessorEditionsPleiades) {
     }
 }
 
+// The map draws its sectors from the outside in, column by column, the centre last; the far
+// view finds the places of the special sectors in that order without visiting the others.
+TEST(MapOrder, RanksFollowTheDrawingOrder) {
+    for (auto [nx, ny] : {std::pair<int32_t, int32_t>{0, 0}, {1, 0}, {0, 2}, {3, 2}, {7, 11}}) {
+        int64_t last = -1;
+        int32_t visited = 0;
+        forEachOuterSector(nx, ny, [&](int32_t i, int32_t j) {
+            int64_t rank = outerSectorRank(i, j, nx, ny);
+            EXPECT_GT(rank, last) << i << "," << j << " of " << nx << "," << ny;
+            last = rank;
+            visited++;
+        });
+        EXPECT_EQ(visited, (2 * nx + 1) * (2 * ny + 1) - 1);
+        EXPECT_GT(outerSectorRank(0, 0, nx, ny), last);
+    }
+}
+
+// The whole map against its sectors drawn one by one in the drawing order (drawMapSector makes
+// each from the cache on its own): the far view's packed stars, and beyond distance 18000 the
+// special sectors alone, give the same picture.
+TEST_F(StarMapTest, FarViewsMatchTheSectorsDrawnOneByOne) {
+    View.sectorX = HomeSectorX + 20;
+    View.sectorY = HomeSectorY - 10;
+    for (int32_t distance : {1810, 9000, 17990, 18000, 20000}) {
+        draw(distance);
+        std::vector<uint8_t> whole = framePixels();
+        ASSERT_TRUE(useFrame(640, 480, 127));
+        int32_t x0, y0, x1, y1;
+        projectPoint(-128, -128, distance, &x0, &y0);
+        projectPoint(128, 128, distance, &x1, &y1);
+        int32_t sw = std::abs(x1 - x0), sh = std::abs(y1 - y0);
+        int32_t nx = ((sw < 2 ? sw : (640 + sw - 1) / sw) + 1) >> 1;
+        int32_t ny = ((sh < 2 ? sh : (480 + sh - 1) / sh) + 1) >> 1;
+        auto one = [&](int32_t i, int32_t j) {
+            drawMapSector(i, j, View.offsetX, View.offsetY, distance, View.sectorX, View.sectorY);
+        };
+        forEachOuterSector(nx, ny, one);
+        one(0, 0);
+        EXPECT_EQ(framePixels(), whole) << distance;
+        // Something shows: the brightest hand-made stars even at the farthest distance.
+        EXPECT_LT(countPixels(127), 640 * 480) << distance;
+    }
+}
+
 TEST_F(StarMapTest, TinyAndHugeFramesDrawSafely) {
     for (auto size : {std::pair<int, int>{1, 1}, {3, 2}, {4096, 2160}}) {
         ASSERT_TRUE(useFrame(size.first, size.second));

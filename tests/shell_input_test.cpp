@@ -374,14 +374,15 @@ TEST_F(InputTest, TicksRepaintOnlyWhileSomethingMoves) {
     run("tick 2");
     EXPECT_EQ(presents(), before + 2);
     run("up left");
-    // With a star in the middle the toolbar keeps sliding, so every tick repaints.
+    // With a star in the middle the toolbar slides in and stays, its sliding flag still set;
+    // once it is in, ticks draw nothing new.
     run("key c\ntick 20");
     ASSERT_NE(View.centredStar, NoSystem);
-    before = presents();
-    run("tick 3");
-    EXPECT_EQ(presents(), before + 3);
     EXPECT_EQ(View.toolbarSlide, 95);
     EXPECT_EQ(View.toolbarSliding, 1);
+    before = presents();
+    run("tick 3");
+    EXPECT_EQ(presents(), before);
 }
 
 TEST_F(InputTest, TheToolbarSlidesInAndOutByEight) {

@@ -23,12 +23,45 @@ void plotGlyphPixel(int64_t x, int64_t y, int32_t colour) {
     plot(static_cast<int32_t>(x), static_cast<int32_t>(y), colour);
 }
 
+// True when every pixel of the box reaches the store through the plot routine unchanged: the
+// glyph's blocks can then be written straight into it (the star map numbers its sectors in
+// thousands of glyphs a frame).
+bool writesDirectly(int64_t x, int64_t y, int64_t width, int64_t height) {
+    DrawArea area;
+    if (Frame.plot == plotInFrame || !Frame.plot)
+        area = drawAreaInFrame(0, 0, Frame.width, Frame.height);
+    else if (Frame.plot == plotClipped)
+        area = clipDrawArea();
+    else
+        return false;
+    return x >= area.left && x + width <= area.right && y >= area.top && y + height <= area.bottom;
+}
+
+void writeGlyph(int64_t x, int64_t y, const unsigned char* cell, int32_t width, int32_t colour) {
+    uint8_t c = static_cast<uint8_t>(colour);
+    for (int32_t r = 0; r < 9; r++) {
+        if (cell[r] == 0) continue;
+        uint8_t* top = Frame.pixels + (y + 2 * r) * Frame.pitch + x;
+        uint8_t* bottom = top + Frame.pitch;
+        for (int32_t k = 0; k < width; k++) {
+            if (!(cell[r] & (0x80 >> k))) continue;
+            top[2 * k] = top[2 * k + 1] = c;
+            bottom[2 * k] = bottom[2 * k + 1] = c;
+        }
+    }
+}
+
 int64_t drawGlyphAt(int64_t x, int64_t y, int32_t code, int32_t colour) {
     if (code < FirstCode || code > LastCode) return 0;
     int32_t width = glyphWidth(code);
     if (x + 2 * width < 0 || x >= Frame.width || y + 14 < 0 || y >= Frame.height) return 2 * width;
     if (!frameReady()) return 2 * width;
     const unsigned char* cell = BitmapFont[code - FirstCode];
+    int32_t drawn = width < 8 ? width : 8;
+    if (writesDirectly(x, y, 2 * drawn, 18)) {
+        writeGlyph(x, y, cell, drawn, colour);
+        return 2 * width;
+    }
     for (int32_t r = 0; r < 9; r++) {
         int64_t sy = y + 2 * r;
         if (sy >= Frame.height) break;

@@ -16,6 +16,13 @@ void ProgramTest::TearDown() {
     stopProgram(&program);
 }
 
+bool ProgramTest::resizeTo(int width, int height) {
+    resizeWindow(program, width, height);
+    int w = 0, h = 0;
+    return waitUntil([&] { return clientSize(program, &w, &h) && w == width && h == height; },
+                     10000);
+}
+
 bool ProgramTest::waitForFrame(const std::function<bool(const Screenshot&)>& check, int timeoutMs) {
     return waitForScreenshot(program, &shot, check, timeoutMs);
 }

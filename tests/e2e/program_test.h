@@ -30,6 +30,10 @@ class ProgramTest : public ::testing::Test {
     bool pressUntilFrame(KeySymbol key, const std::function<bool(const Screenshot&)>& check,
                          int timeoutMs = 20000);
 
+    // Resizes the window and waits until its client area has the size (also where the window
+    // reaches past the virtual screen and can no longer be photographed).
+    bool resizeTo(int width, int height);
+
     // Writes the last screenshot to the test's output folder (for looking at a failure) and
     // says where.
     std::string keepShot(const std::string& name) const;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace soak {
 
@@ -183,8 +184,13 @@ void checkMessage(const WindowMessage& m, const Snapshot& before) {
             return fail("the frame does not have the size of the window");
         markPadding();
     }
-    if (m.kind == MsgPaint && frameReady() && r.presents == before.presents)
-        return fail("a paint presented no frame");
+    if (m.kind == MsgPaint && frameReady() && r.presents == before.presents) {
+        // A paint that composed nothing found nothing changed: composing now gives the frame
+        // the window shows.
+        std::vector<uint8_t> shown = r.frame;
+        composeFrame();
+        if (memoryRecord().frame != shown) return fail("a paint kept a frame that is out of date");
+    }
     if (r.title != State.lastTitle) {
         State.lastTitle = r.title;
         if (State.lastTitle.find(" - [") != std::string::npos) State.out.saveGamesLoaded++;

@@ -2,6 +2,9 @@
 // to the window procedure, the ticks, and the record of a failure.
 #include "support/soak_run.h"
 
+#include "app/starmap.h"
+#include "galaxy/sectorcache.h"
+
 #include "app/shell.h"
 #include "base/viewstate.h"
 #include "galaxy/sectorcache.h"
@@ -64,7 +67,10 @@ void restart(SoakConfiguration configuration, Size size) {
 // that searches fill, is emptied first.
 size_t heapAfterFreshStart() {
     restart(SavesBitmapFonts, Size{640, 480});
+    // The sector cache and the star map's kept sectors are bounded, and hold what the last
+    // views needed: they are let go, so that only what piles up is counted.
     clearSectorCache();
+    forgetMapSectors();
     return heapBytesInUse();
 }
 
