@@ -140,24 +140,57 @@ void readScale(const char* value) {
     showErrorBox(message);
 }
 
+// What a colour key sets: one entry, a pair (the colour and three quarters of it), or one of the
+// level ramp's three colours (the entry is the stop's number).
+enum ColourKind { OneEntry, EntryPair, RampStop };
+
 struct ColourKey {
     const char* key;
     int entry;
-    bool starPair;
+    ColourKind kind;
 };
 
+// Matched in order by prefix: no key may begin with the name of a key before it.
 const ColourKey ColourKeys[] = {
-    {"SpaceColor", 127, false},         {"GridLight", 126, false},
-    {"GridDark", 125, false},           {"Trade", 124, false},
-    {"Starname", 122, false},           {"MFlareStar", 120, true},
-    {"FaintMstar", 118, true},          {"MRedStar", 116, true},
-    {"KOrangeStar", 114, true},         {"GYellowStar", 112, true},
-    {"FWhiteStar", 110, true},          {"AHotWhiteStar", 108, true},
-    {"WhiteDwarfStar", 106, true},      {"RedGiantStar", 104, true},
-    {"BrightGiantStar", 102, true},     {"BHotBlueStar", 100, true},
-    {"SupergiantStar", 98, true},       {"BlueSupergiantStar", 96, true},
-    {"ContactBinaryStar", 94, true},    {"AdvisorColor", AdvisorColour, false},
-    {"RouteColor", RouteColour, false},
+    {"SpaceColor", 127, OneEntry},
+    {"GridLight", 126, OneEntry},
+    {"GridDark", 125, OneEntry},
+    {"Trade", 124, OneEntry},
+    {"Starname", 122, OneEntry},
+    {"MFlareStar", 120, EntryPair},
+    {"FaintMstar", 118, EntryPair},
+    {"MRedStar", 116, EntryPair},
+    {"KOrangeStar", 114, EntryPair},
+    {"GYellowStar", 112, EntryPair},
+    {"FWhiteStar", 110, EntryPair},
+    {"AHotWhiteStar", 108, EntryPair},
+    {"WhiteDwarfStar", 106, EntryPair},
+    {"RedGiantStar", 104, EntryPair},
+    {"BrightGiantStar", 102, EntryPair},
+    {"BHotBlueStar", 100, EntryPair},
+    {"SupergiantStar", 98, EntryPair},
+    {"BlueSupergiantStar", 96, EntryPair},
+    {"ContactBinaryStar", 94, EntryPair},
+    {"AdvisorColor", AdvisorColour, OneEntry},
+    {"RouteColor", RouteColour, OneEntry},
+    // The star map's colour modes.
+    {"IndependentColor", AllegiancePairs, EntryPair},
+    {"ImperialColor", AllegiancePairs + 2, EntryPair},
+    {"FederationColor", AllegiancePairs + 4, EntryPair},
+    {"AllianceColor", AllegiancePairs + 6, EntryPair},
+    {"NoAllegianceColor", AllegiancePairs + 8, EntryPair},
+    {"NoGovernmentColor", GovernmentPairs, EntryPair},
+    {"AnarchyColor", GovernmentPairs + 2, EntryPair},
+    {"FeudalColor", GovernmentPairs + 4, EntryPair},
+    {"CorporateColor", GovernmentPairs + 6, EntryPair},
+    {"DemocracyColor", GovernmentPairs + 8, EntryPair},
+    {"ColonialColor", GovernmentPairs + 10, EntryPair},
+    {"DictatorshipColor", GovernmentPairs + 12, EntryPair},
+    {"CommunistColor", GovernmentPairs + 14, EntryPair},
+    {"ImperialRuleColor", GovernmentPairs + 16, EntryPair},
+    {"RampLowColor", 0, RampStop},
+    {"RampMiddleColor", 1, RampStop},
+    {"RampHighColor", 2, RampStop},
 };
 
 bool keyMatches(const char* line, const char* key) {
@@ -168,10 +201,11 @@ void handleLine(char* line) {
     for (const ColourKey& k : ColourKeys) {
         if (keyMatches(line, k.key)) {
             const char* value = line + std::strlen(k.key);
-            if (k.starPair)
-                setStarColourPair(k.entry, value);
-            else
-                setPaletteColour(k.entry, value);
+            switch (k.kind) {
+            case OneEntry: setPaletteColour(k.entry, value); break;
+            case EntryPair: setStarColourPair(k.entry, value); break;
+            case RampStop: setLevelRampColour(k.entry, value); break;
+            }
             return;
         }
     }

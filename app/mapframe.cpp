@@ -31,10 +31,22 @@ struct MapFrame {
     int32_t ox, oy, distance;
     int32_t sx, sy;
     SectorBox box;
+    StarOverlay overlay;
+    const StarOverlay* activeOverlay; // &overlay with a colour mode or a filter, else null
 };
 
 MapSector mapSectorOf(const MapFrame& f, int32_t i, int32_t j) {
     return mapSectorAt(i, j, f.ox, f.oy, f.distance, f.sx, f.sy);
+}
+
+// A sector of the near view to draw, with its stars' facts when an overlay is on.
+MapSector nearMapSector(const MapFrame& f, int32_t i, int32_t j) {
+    MapSector m = mapSectorOf(f, i, j);
+    if (f.activeOverlay) {
+        m.overlay = f.activeOverlay;
+        m.facts = nearFacts(i + f.nx, j + f.ny);
+    }
+    return m;
 }
 
 // Where every star of the near view lands, worked out before anything is drawn: on all cores
@@ -107,17 +119,17 @@ void keepFor(KeptView view) {
 
 int32_t drawNearView(const MapFrame& f) {
     keepFor(NearKept);
-    prepareNearSectors(f.box);
+    prepareNearSectors(f.box, f.activeOverlay != nullptr);
     placeNearStars(f, &nearPlaces);
     auto placesOf = [&f](int32_t i, int32_t j) {
         size_t cell = static_cast<size_t>((j + f.ny) * f.box.columns + i + f.nx);
         return nearPlaces.places.data() + nearPlaces.first[cell];
     };
     forEachOuterSector(f.nx, f.ny, [&f, &placesOf](int32_t i, int32_t j) {
-        MapSector m = mapSectorOf(f, i, j);
+        MapSector m = nearMapSector(f, i, j);
         drawNearSector(m, nearSector(i + f.nx, j + f.ny), placesOf(i, j));
     });
-    MapSector centre = mapSectorOf(f, 0, 0);
+    MapSector centre = nearMapSector(f, 0, 0);
     return drawNearSector(centre, nearSector(f.nx, f.ny), placesOf(0, 0));
 }
 
@@ -134,8 +146,8 @@ void drawSpecialSectorsOnly(const MapFrame& f, int32_t faintest) {
     for (const auto& [rank, k] : order) {
         MapSector m = mapSectorOf(f, SpecialSectors[k][0] - f.sx, SpecialSectors[k][1] - f.sy);
         FarStar shown[64];
-        plotFarStars(m,
-                     FarStars{shown, shown + farStarsOf(*cachedSector(m.x, m.y), faintest, shown)});
+        int32_t count = farStarsOf(*cachedSector(m.x, m.y), faintest, f.activeOverlay, shown);
+        plotFarStars(m, FarStars{shown, shown + count});
     }
 }
 
@@ -147,7 +159,7 @@ void drawFarView(const MapFrame& f) {
         drawSpecialSectorsOnly(f, faintest);
     } else {
         keepFor(FarKept);
-        prepareFarSectors(f.box, faintest);
+        prepareFarSectors(f.box, faintest, f.activeOverlay);
         forEachOuterSector(f.nx, f.ny, [&f](int32_t i, int32_t j) {
             plotFarStars(mapSectorOf(f, i, j), farSector(i + f.nx, j + f.ny));
         });
@@ -196,6 +208,8 @@ int32_t drawStarMap() {
     centredStarScreen.x = -1;
     f.ox = View.offsetX, f.oy = View.offsetY, f.sx = View.sectorX, f.sy = View.sectorY;
     f.box = SectorBox{f.sx - f.nx, f.sy - f.ny, 2 * f.nx + 1, 2 * f.ny + 1};
+    f.overlay = frameOverlay();
+    f.activeOverlay = overlayActive(f.overlay) ? &f.overlay : nullptr;
     mapSectorsDrawn = f.box.columns * f.box.rows;
     if (f.distance <= 1800) return drawNearView(f);
     drawFarView(f);

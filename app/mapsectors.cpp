@@ -40,39 +40,56 @@ struct NearSectors {
     SectorBox box = {0, 0, 0, 0};
     uint8_t variant = 0;
     std::vector<SectorHandle> handles; // row-major over the box
+    std::vector<FactsHandle> facts;    // the same, or empty when not asked for
 };
 NearSectors nearView;
 
 // Fewer missing sectors than this are fetched one by one: a pool batch would cost more.
 constexpr size_t ManyMissing = 16;
 
-} // namespace
-
-void prepareNearSectors(const SectorBox& box) {
-    bool keep = sectorCacheEnabled() && nearView.variant == galaxyVariant;
-    if (keep && sameBox(box, nearView.box)) return;
-    std::vector<SectorHandle> handles(static_cast<size_t>(cellCount(box)));
+// The entries of a new box: those the last box (`last`, when kept) holds are moved over, the
+// others fetched, after `prepareBox` has made the box around them on all cores when many are
+// missing.
+template <typename Handle, typename PrepareBox, typename Fetch>
+std::vector<Handle> carryOver(const SectorBox& box, std::vector<Handle>* last,
+                              PrepareBox prepareBox, Fetch fetch) {
+    std::vector<Handle> handles(static_cast<size_t>(cellCount(box)));
     std::vector<int32_t> missing;
     int32_t mx0 = box.x0 + box.columns, my0 = box.y0 + box.rows, mx1 = box.x0 - 1, my1 = box.y0 - 1;
     for (int32_t r = 0, cell = 0; r < box.rows; r++)
         for (int32_t c = 0; c < box.columns; c++, cell++) {
             int32_t x = box.x0 + c, y = box.y0 + r;
-            int32_t before = keep ? cellIn(nearView.box, x, y) : -1;
+            int32_t before = last ? cellIn(nearView.box, x, y) : -1;
             if (before >= 0) {
                 handles[static_cast<size_t>(cell)] =
-                    std::move(nearView.handles[static_cast<size_t>(before)]);
+                    std::move((*last)[static_cast<size_t>(before)]);
                 continue;
             }
             missing.push_back(cell);
             mx0 = std::min(mx0, x), my0 = std::min(my0, y);
             mx1 = std::max(mx1, x), my1 = std::max(my1, y);
         }
-    if (missing.size() >= ManyMissing) prepareSectors(mx0, my0, mx1, my1);
+    if (missing.size() >= ManyMissing) prepareBox(mx0, my0, mx1, my1);
     for (int32_t cell : missing) {
         int32_t x = box.x0 + cell % box.columns, y = box.y0 + cell / box.columns;
         handles[static_cast<size_t>(cell)] =
-            cachedSector(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+            fetch(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
     }
+    return handles;
+}
+
+} // namespace
+
+void prepareNearSectors(const SectorBox& box, bool withFacts) {
+    bool keep = sectorCacheEnabled() && nearView.variant == galaxyVariant;
+    bool factsKept = keep && !nearView.facts.empty();
+    if (!withFacts) std::vector<FactsHandle>().swap(nearView.facts);
+    if (keep && sameBox(box, nearView.box) && (!withFacts || factsKept)) return;
+    std::vector<SectorHandle> handles =
+        carryOver(box, keep ? &nearView.handles : nullptr, prepareSectors, cachedSector);
+    if (withFacts)
+        nearView.facts = carryOver(box, factsKept ? &nearView.facts : nullptr, prepareSectorFacts,
+                                   cachedSectorFacts);
     nearView.box = box;
     nearView.variant = galaxyVariant;
     nearView.handles.swap(handles);
@@ -82,9 +99,15 @@ const SectorStars& nearSector(int32_t column, int32_t row) {
     return *nearView.handles[static_cast<size_t>(row * nearView.box.columns + column)];
 }
 
+const SectorFacts* nearFacts(int32_t column, int32_t row) {
+    if (nearView.facts.empty()) return nullptr;
+    return nearView.facts[static_cast<size_t>(row * nearView.box.columns + column)].get();
+}
+
 void releaseNearSectors() {
     nearView.box = SectorBox{0, 0, 0, 0};
     std::vector<SectorHandle>().swap(nearView.handles);
+    std::vector<FactsHandle>().swap(nearView.facts);
 }
 
 // ---- Far view ---------------------------------------------------------------------------------
@@ -95,14 +118,25 @@ struct FarSectors {
     SectorBox box = {0, 0, 0, 0};
     uint8_t variant = 0;
     int32_t faintest = -1;
+    bool withOverlay = false;
+    StarOverlay overlay = {};
     std::vector<uint32_t> first; // per cell where its stars start; one more for the end
     std::vector<FarStar> stars;
 };
 FarSectors farView;
 
-void appendShownStars(const SectorStars& s, int32_t faintest, std::vector<FarStar>* out) {
+void appendShownStars(const SectorStars& s, int32_t faintest, const StarOverlay* overlay,
+                      std::vector<FarStar>* out) {
     FarStar shown[64];
-    out->insert(out->end(), shown, shown + farStarsOf(s, faintest, shown));
+    out->insert(out->end(), shown, shown + farStarsOf(s, faintest, overlay, shown));
+}
+
+// True when the kept stars were packed for the same overlay (or both without one).
+bool sameOverlay(const FarSectors& kept, const StarOverlay* overlay) {
+    if (!overlay || !kept.withOverlay) return !overlay && !kept.withOverlay;
+    const StarOverlay& a = kept.overlay;
+    return a.mode == overlay->mode && a.filter == overlay->filter &&
+           a.allegiance == overlay->allegiance && a.keptStar == overlay->keptStar;
 }
 
 // The missing sectors of a far box, generated in pieces on all cores: each piece packs the
@@ -112,6 +146,7 @@ constexpr int32_t SectorsPerPiece = 256;
 struct FarWork {
     SectorBox box;
     int32_t faintest;
+    const StarOverlay* overlay;
     bool fromCache;
     const std::vector<int32_t>* missing; // cells, in order
     std::vector<std::vector<FarStar>> pieces;
@@ -135,10 +170,10 @@ void generatePiece(int32_t piece, void* context) {
         size_t before = gathered.size();
         SectorHandle kept = w.fromCache ? peekCachedSector(x, y) : nullptr;
         if (kept) {
-            appendShownStars(*kept, w.faintest, &gathered);
+            appendShownStars(*kept, w.faintest, w.overlay, &gathered);
         } else if (x < 8192 && y < 8192) {
             generateSectorEntry(&generated, x, y);
-            appendShownStars(generated, w.faintest, &gathered);
+            appendShownStars(generated, w.faintest, w.overlay, &gathered);
         }
         w.counts[m] = static_cast<uint8_t>(gathered.size() - before);
     }
@@ -147,13 +182,13 @@ void generatePiece(int32_t piece, void* context) {
 
 } // namespace
 
-void prepareFarSectors(const SectorBox& box, int32_t faintest) {
-    bool keep =
-        sectorCacheEnabled() && farView.variant == galaxyVariant && farView.faintest == faintest;
+void prepareFarSectors(const SectorBox& box, int32_t faintest, const StarOverlay* overlay) {
+    bool keep = sectorCacheEnabled() && farView.variant == galaxyVariant &&
+                farView.faintest == faintest && sameOverlay(farView, overlay);
     if (keep && sameBox(box, farView.box)) return;
     int32_t cells = cellCount(box);
-    // Nothing of the last box is of use when the variant or the faintest type changed: it goes
-    // before the new one is made, so that the two are not held at once.
+    // Nothing of the last box is of use when the variant, the faintest type or the overlay
+    // changed: it goes before the new one is made, so that the two are not held at once.
     if (!keep) releaseFarSectors();
     auto kept = [&box](int32_t cell) {
         return cellIn(farView.box, box.x0 + cell % box.columns, box.y0 + cell / box.columns);
@@ -164,6 +199,7 @@ void prepareFarSectors(const SectorBox& box, int32_t faintest) {
     FarWork work;
     work.box = box;
     work.faintest = faintest;
+    work.overlay = overlay;
     // A box the cache can hold comes from it, so that zooming back and forth across the near
     // view's edge generates nothing twice; a larger one would only push everything out of it.
     // The cache is filled here; the pieces only look into it.
@@ -214,6 +250,8 @@ void prepareFarSectors(const SectorBox& box, int32_t faintest) {
     farView.box = box;
     farView.variant = galaxyVariant;
     farView.faintest = faintest;
+    farView.withOverlay = overlay != nullptr;
+    if (overlay) farView.overlay = *overlay;
     farView.first.swap(first);
     farView.stars.swap(stars);
 }

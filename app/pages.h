@@ -22,6 +22,9 @@ bool toolbarSlideMoves();
 void entryPromptText(PageText& line);
 void flightMessageText(PageText& line);
 void starInformationText(const StarRecord& star, SystemId id, PageText& text);
+// Darkens the map in the rectangle (right and bottom exclusive) onto the page ramp, so that what
+// lies under a box shows through it.
+void darkenMap(int32_t left, int32_t top, int32_t right, int32_t bottom);
 // The status line's box at the bottom left, its bottom edge at `bottom`, darkening the map under
 // it; returns its top edge (`bottom` when the frame is too narrow for it).
 int32_t drawInformationBox(const char* text, int32_t bottom);

@@ -31,6 +31,7 @@ struct FrameKey {
     int32_t pageScrollY, pageScrollX;
     int32_t toolbarSlide;
     uint8_t showStalks, showGrid, showNames, showTradeRoutes, showAllShips, showFeatureBar;
+    uint8_t colourMode, starFilter;
     uint8_t variant;
     uint8_t entryActive, flightActive, flightWander;
     int32_t entryKind, entryLength;
@@ -72,6 +73,7 @@ FrameKey frameKey() {
     k.showStalks = View.showStalks, k.showGrid = View.showGrid, k.showNames = View.showNames;
     k.showTradeRoutes = View.showTradeRoutes, k.showAllShips = View.showAllShips;
     k.showFeatureBar = View.showFeatureBar;
+    k.colourMode = View.colourMode, k.starFilter = View.starFilter;
     k.variant = galaxyVariant;
     k.entryActive = Entry.active, k.entryKind = Entry.kind, k.entryLength = Entry.length;
     std::memcpy(k.entryText, Entry.text, sizeof k.entryText);

@@ -2,6 +2,7 @@
 // centre and the home region's decorations in the near view; single pixels in the far view.
 #include "app/starmap.h"
 
+#include "app/overlays.h"
 #include "app/starmap_internal.h"
 #include "base/pagetext.h"
 #include "base/viewstate.h"
@@ -79,10 +80,19 @@ void placeStar(const MapSector& m, const StarRecord& star, StarPlace* out) {
         static_cast<uint8_t>(projectAtDepth(m.depths->plane, X, Y, &out->fx, &out->fy));
 }
 
+// True when the frame's filter hides the star.
+bool hiddenStar(const MapSector& m, const StarRecord& star) {
+    return m.overlay && !overlayShows(*m.overlay, m.facts->star[star.index & 63],
+                                      makeSystemId(m.x, m.y, star.index));
+}
+
 void drawStar(const MapSector& m, const StarRecord& star, const StarPlace& place, int32_t position,
               bool farSide) {
-    if (!place.inFront) return;
+    if (!place.inFront || hiddenStar(m, star)) return;
     int32_t base = StarColourBase[star.type & 31];
+    // A colour mode changes the disc's colour only; the stalk keeps the star type's.
+    int32_t disc =
+        m.overlay ? overlayDiscBase(*m.overlay, m.facts->star[star.index & 63], base) : base;
     int32_t D = star.z + m.distance;
     int32_t px = place.px, py = place.py, fx = place.fx, fy = place.fy;
     int32_t r3 = place.r3, r4 = place.r4;
@@ -104,7 +114,7 @@ void drawStar(const MapSector& m, const StarRecord& star, const StarPlace& place
             fillDisc(px, py, r3 + 6, 126);
         }
         if (rangeSet()) d = distanceFromTradeCentre(m.x * 128 + star.x, m.y * 128 + star.y, star.z);
-        drawWholeShadedDisc(px, py, r3 + 2, base, 1);
+        drawWholeShadedDisc(px, py, r3 + 2, disc, 1);
         if (D < 1200 && footInFront && View.showStalks) drawLine(px, py, fx, fy, base);
         if (visible && View.showNames && (D < 500 || isCentred))
             drawLabel(m, star, px, py, r3 + 3, d);
@@ -122,15 +132,16 @@ void drawStar(const MapSector& m, const StarRecord& star, const StarPlace& place
         fillDisc(px, py, r3 + 6, 126);
     }
     if (rangeSet()) d = distanceFromTradeCentre(m.x * 128 + star.x, m.y * 128 + star.y, star.z);
-    drawWholeShadedDisc(px, py, r3 + 2, base, 1);
+    drawWholeShadedDisc(px, py, r3 + 2, disc, 1);
     if (View.showNames && (D < 800 || isCentred)) drawLabel(m, star, px, py, r4 + 3, d);
 }
 
-// The star nearest the middle of the view, within 10 map units.
+// The star nearest the middle of the view, within 10 map units; hidden stars are passed over.
 int32_t findCentredStar(const MapSector& m, const MapStars& stars) {
     int32_t best = 32767, index = -1;
     for (int32_t i = 0; i < stars.count; i++) {
         const StarRecord& s = stars.list[i];
+        if (hiddenStar(m, s)) continue;
         int32_t dx = 2 * s.x + m.X, dy = 2 * s.y + m.Y;
         int32_t d2 = dx * dx + dy * dy;
         if (d2 < best) {
@@ -270,7 +281,9 @@ MapSector mapSectorAt(int32_t i, int32_t j, int32_t ox, int32_t oy, int32_t dist
                      distance,
                      i == 0 && j == 0,
                      -1,
-                     &depthsFor(distance)};
+                     &depthsFor(distance),
+                     nullptr,
+                     nullptr};
 }
 
 void placeStars(const MapSector& m, const MapStars& stars, StarPlace* out) {
@@ -316,14 +329,22 @@ void plotFarStars(const MapSector& m, FarStars stars) {
     }
 }
 
-int32_t farStarsOf(const SectorStars& s, int32_t faintest, FarStar out[64]) {
+int32_t farStarsOf(const SectorStars& s, int32_t faintest, const StarOverlay* overlay,
+                   FarStar out[64]) {
     int32_t count = 0;
     if (s.brightestType <= faintest) return 0;
     for (int32_t k = 0; k < s.count; k++) {
         const StarRecord& star = s.byDepth[k];
         int32_t t = star.type & 31;
-        if (star.index < s.mapCount && t < StarTypes && t > faintest)
-            out[count++] = FarStar{star.z, star.y, star.x, static_cast<uint8_t>(StarColourBase[t])};
+        if (star.index >= s.mapCount || t >= StarTypes || t <= faintest) continue;
+        int32_t colour = StarColourBase[t];
+        if (overlay) {
+            SystemId id = makeSystemId(s.x, s.y, star.index);
+            StarFacts f = starFacts(id, star.type, overlay->needsStarports);
+            if (!overlayShows(*overlay, f, id)) continue;
+            if (overlay->mode != ColourBySpectrum) colour = overlayDiscBase(*overlay, f, 0) + 1;
+        }
+        out[count++] = FarStar{star.z, star.y, star.x, static_cast<uint8_t>(colour)};
     }
     return count;
 }
@@ -339,9 +360,17 @@ int32_t drawMapSector(int32_t i, int32_t j, int32_t ox, int32_t oy, int32_t dist
     mapSectorsDrawn++;
     MapSector m = mapSectorAt(i, j, ox, oy, distance, sx0, sy0);
     SectorHandle sector = cachedSector(m.x, m.y);
-    if (distance <= 1800) return drawNearSector(m, *sector, nullptr);
+    StarOverlay overlay = frameOverlay();
+    bool active = overlayActive(overlay);
+    if (distance <= 1800) {
+        FactsHandle facts = active ? cachedSectorFacts(m.x, m.y) : nullptr;
+        m.overlay = active ? &overlay : nullptr;
+        m.facts = facts.get();
+        return drawNearSector(m, *sector, nullptr);
+    }
     FarStar shown[64];
-    plotFarStars(m, FarStars{shown, shown + farStarsOf(*sector, distance / 2000, shown)});
+    int32_t count = farStarsOf(*sector, distance / 2000, active ? &overlay : nullptr, shown);
+    plotFarStars(m, FarStars{shown, shown + count});
     if (m.centre) keepCentreList(*sector);
     return -1;
 }

@@ -3,7 +3,9 @@
 // the decoration tables (starmap_tables.cpp).
 #pragma once
 
+#include "app/overlays.h"
 #include "galaxy/sectorcache.h"
+#include "galaxy/starfacts.h"
 #include "gfx/depthprojection.h"
 
 #include <cstdint>
@@ -44,6 +46,9 @@ struct MapSector {
     bool centre;
     int32_t centredIndex; // position in the sorted list, or -1
     const MapDepths* depths;
+    // With a colour mode or a filter: the overlay and the facts of the sector's stars; else null.
+    const StarOverlay* overlay;
+    const SectorFacts* facts;
 };
 // Sector (sx0 + i, sy0 + j) of a view with offsets (ox, oy) at the distance.
 MapSector mapSectorAt(int32_t i, int32_t j, int32_t ox, int32_t oy, int32_t distance, int32_t sx0,
@@ -83,8 +88,11 @@ struct FarStars {
     const FarStar* begin;
     const FarStar* end;
 };
-// The stars of the sector that the far view shows, in drawing order; returns their number.
-int32_t farStarsOf(const SectorStars& s, int32_t faintest, FarStar out[64]);
+// The stars of the sector that the far view shows, in drawing order; returns their number. With
+// an overlay (null without) only those it shows, in its colours (the core of a colour pair),
+// their facts worked out on the spot: safe on any thread.
+int32_t farStarsOf(const SectorStars& s, int32_t faintest, const StarOverlay* overlay,
+                   FarStar out[64]);
 void plotFarStars(const MapSector& m, FarStars stars);
 
 // ---- The frame ------------------------------------------------------------------------------
@@ -117,14 +125,19 @@ int64_t outerSectorRank(int32_t i, int32_t j, int32_t nx, int32_t ny);
 // pixel or a sector takes the entries of the frame before instead of asking the cache again;
 // when many are missing they are generated on all cores first. With the cache off, every frame
 // generates them afresh.
-void prepareNearSectors(const SectorBox& box);
+// With `withFacts` (a colour mode or a filter is on) also the facts of their stars, kept with the
+// cache's entries.
+void prepareNearSectors(const SectorBox& box, bool withFacts);
 const SectorStars& nearSector(int32_t column, int32_t row);
+// The facts of a sector of the box; null when the box was prepared without them.
+const SectorFacts* nearFacts(int32_t column, int32_t row);
 
 // Far view: of every sector of the box only the stars the far view shows (type above
 // `faintest`), in drawing order, packed. A far box can hold hundreds of thousands of sectors, more
 // than the cache's room, so the far view keeps only these; a box that fits the cache's room takes
 // the sectors from the cache.
-void prepareFarSectors(const SectorBox& box, int32_t faintest);
+// With an overlay (null without), the stars it shows in its colours.
+void prepareFarSectors(const SectorBox& box, int32_t faintest, const StarOverlay* overlay);
 FarStars farSector(int32_t column, int32_t row);
 
 // Lets go of what the near or the far view keeps.

@@ -3,6 +3,7 @@
 #include "app/entry.h"
 #include "app/features.h"
 #include "app/history.h"
+#include "app/overlays.h"
 #include "app/pages.h"
 #include "app/starmap.h"
 #include "app/suggestions.h"
@@ -14,6 +15,8 @@
 #include "gfx/primitives.h"
 #include "platform/i_platform.h"
 #include "text/text.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -95,20 +98,13 @@ void starInformationText(const StarRecord& star, SystemId id, PageText& text) {
     }
 }
 
-// The box darkens the map under it onto the page ramp, so the stars show through.
-int32_t drawInformationBox(const char* text, int32_t bottom) {
-    int32_t w = Frame.width, h = bottom, ps = PlainFont.size >> 6;
-    if (w - 336 <= 8 * ps) return bottom;
-    int32_t lines = countPlainTextLines(w - 344, text) + 1;
-    int32_t bh = lines * ps;
-    if (bh > h - 16) bh = h - 16;
+void darkenMap(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    left = std::max(left, 0), right = std::min(right, Frame.width);
     // Through the plot routine; plotInFrame would only check what lies in the frame anyway.
     bool direct = Frame.plot == plotInFrame;
-    for (int32_t r = 0; r < bh; r++) {
-        int32_t y = h - bh - 2 + r;
-        if (y < 0 || y >= Frame.height) continue;
+    for (int32_t y = std::max(top, 0); y < bottom && y < Frame.height; y++) {
         uint8_t* row = Frame.pixels + static_cast<int64_t>(y) * Frame.pitch;
-        for (int32_t x = 2; x <= w - 337; x++) {
+        for (int32_t x = left; x < right; x++) {
             uint8_t tinted = static_cast<uint8_t>(176 + (LuminanceTable[row[x]] >> 3));
             if (direct)
                 row[x] = tinted;
@@ -116,6 +112,16 @@ int32_t drawInformationBox(const char* text, int32_t bottom) {
                 Frame.plot(x, y, tinted);
         }
     }
+}
+
+// The box darkens the map under it onto the page ramp, so the stars show through.
+int32_t drawInformationBox(const char* text, int32_t bottom) {
+    int32_t w = Frame.width, h = bottom, ps = PlainFont.size >> 6;
+    if (w - 336 <= 8 * ps) return bottom;
+    int32_t lines = countPlainTextLines(w - 344, text) + 1;
+    int32_t bh = lines * ps;
+    if (bh > h - 16) bh = h - 16;
+    darkenMap(2, h - bh - 2, w - 336, h - 2);
     drawRect(0, h - bh - 4, w - 336, bh + 4, 184);
     drawRect(1, h - bh - 3, w - 338, bh + 2, 192);
     drawPlainTextBox(4, h - bh - 2, h - bh - 2, w - 340, bh - 2, 0, text, 31);
@@ -126,6 +132,7 @@ void drawStarMapScreen() {
     int32_t v = drawStarMap();
     drawAdvisorOnMap();
     drawRouteOverlay();
+    drawOverlayLegend();
     int32_t h = Frame.height, ts = TextFont.size;
     static PageText line;
     if (Entry.active) {
@@ -156,7 +163,14 @@ void drawStarMapScreen() {
         clearPage(label);
         appendFormat(label, "Sector: %d,%d", relativeX(), relativeY());
         drawText(2, h - ts / 2, label.text, 0, 0);
-        addHotspot(2, h - ts - ts / 2, measureText(label.text), ts, -2);
+        int32_t labelWidth = measureText(label.text);
+        addHotspot(2, h - ts - ts / 2, labelWidth, ts, -2);
+        // The filter's words follow the sector, outside its hotspot.
+        if (const char* filter = filterStatusText()) {
+            clearPage(label);
+            appendFormat(label, " - %s", filter);
+            drawText(2 + labelWidth, h - ts / 2, label.text, 0, 0);
+        }
         drawRouteStatus(h - ts - ts / 2 - 2);
         return;
     }
@@ -166,5 +180,6 @@ void drawStarMapScreen() {
         drawPatternLine(centredStarScreen.x, centredStarScreen.y, tradeCentreScreen.x,
                         tradeCentreScreen.y, 0x9999, 126);
     starInformationText(CurrentSectorList[v], centred, line);
+    if (const char* filter = filterStatusText()) appendFormat(line, "\r%s", filter);
     drawRouteStatus(drawInformationBox(line.text, h));
 }

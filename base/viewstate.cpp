@@ -27,6 +27,8 @@ void resetViewState() {
     View.showStalks = View.showGrid = View.showNames = View.showTradeRoutes = 1;
     View.showAllShips = 1;
     View.showFeatureBar = 0;
+    View.colourMode = 0;
+    View.starFilter = 0;
     View.toolbarSlide = 0;
     View.toolbarSliding = 0;
     clearPage(View.page);

@@ -42,6 +42,8 @@ struct ViewState {
     int32_t settleCount;
     uint8_t showStalks, showGrid, showNames, showTradeRoutes, showAllShips;
     uint8_t showFeatureBar; // the feature buttons, shown once a feature was first used
+    uint8_t colourMode;     // what a star's colour means on the map: 0 its spectral type
+    uint8_t starFilter;     // which stars the map shows: 0 all
     int32_t toolbarSlide;   // 0..95
     uint8_t toolbarSliding;
     PageText page; // the shared page text of the text screens

@@ -74,3 +74,9 @@ int32_t generateSystem(SystemBodies bodies, SystemId id);
 int32_t generateSystemOrFail(SystemId id, SystemBodies bodies);
 
 uint32_t bodyGenNext();
+
+// False when the generator cannot give the system a city or a starport: a generated system (type
+// byte without the hand-made bit) whose development is below every settlement threshold of the
+// post-steps, and that is none of the special worlds, which may have a starport at any
+// development. Lets a scan of many stars skip generating the systems of the empty reaches.
+bool settlementsPossible(SystemId id, uint8_t typeByte, uint32_t development);

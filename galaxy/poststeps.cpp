@@ -117,6 +117,10 @@ bool isSpecialWorldSystem(SystemId id) {
     return id == 0x1AA89738 || id == 0x02AE1718 || id == 0x0EB6973D;
 }
 
+// The lowest development at which a post-step below makes a city: the life-bearing world's.
+// Every other city and starport needs more, but for the special worlds' starports.
+constexpr uint32_t FirstSettledDevelopment = 16;
+
 void earthLike(int32_t i, uint32_t mass) {
     Body& b = gen.bodies[i];
     uint32_t d = gen.development;
@@ -189,6 +193,10 @@ bool drawsNegative() {
 }
 
 } // namespace
+
+bool settlementsPossible(SystemId id, uint8_t typeByte, uint32_t development) {
+    return (typeByte & 0x80) || development >= FirstSettledDevelopment || isSpecialWorldSystem(id);
+}
 
 void runPostStep(PostStep step, int32_t i, uint32_t mass) {
     Body& b = gen.bodies[i];

@@ -2,6 +2,7 @@
 // from the most to the least recently used.
 #include "galaxy/sectorcache.h"
 
+#include "galaxy/starfacts.h"
 #include "galaxy/workpool.h"
 
 #include <algorithm>
@@ -19,10 +20,12 @@ struct Node {
     SectorHandle sector;
     Node* newer;
     Node* older;
+    FactsHandle facts; // null until asked for
 };
 
-// What one kept sector costs: the entry, its node and the table's share.
+// What one kept sector costs: the entry, its node and the table's share; and its facts besides.
 constexpr size_t EntryCost = sizeof(SectorStars) + 16 + sizeof(Node) + 48;
+constexpr size_t FactsCost = sizeof(SectorFacts) + 16;
 
 struct Shard {
     std::mutex lock;
@@ -30,6 +33,7 @@ struct Shard {
     Node* newest = nullptr;
     Node* oldest = nullptr;
     size_t bytes = 0;
+    size_t entries = 0;
 };
 
 // Never freed: worker threads may still read sectors while the process ends.
@@ -58,8 +62,8 @@ void pushNewest(Shard& s, Node* n) {
     s.newest = n;
 }
 
-// Under the shard's lock.
-SectorHandle findLocked(Shard& s, uint32_t key) {
+// Under the shard's lock: the node, now the most recently used, or null.
+Node* findNodeLocked(Shard& s, uint32_t key) {
     auto it = s.table.find(key);
     if (it == s.table.end()) return nullptr;
     Node* n = it->second;
@@ -67,7 +71,12 @@ SectorHandle findLocked(Shard& s, uint32_t key) {
         unlink(s, n);
         pushNewest(s, n);
     }
-    return n->sector;
+    return n;
+}
+
+SectorHandle findLocked(Shard& s, uint32_t key) {
+    Node* n = findNodeLocked(s, key);
+    return n ? n->sector : nullptr;
 }
 
 // Under the shard's lock: lets the oldest sectors go until the shard fits its room.
@@ -76,19 +85,35 @@ void evictLocked(Shard& s, size_t room, const Node* keep) {
         Node* old = s.oldest;
         unlink(s, old);
         s.table.erase(old->key);
+        s.bytes -= EntryCost + (old->facts ? FactsCost : 0);
+        s.entries--;
         delete old;
-        s.bytes -= EntryCost;
     }
 }
 
 // Under the shard's lock. A sector another thread kept meanwhile stays as it is.
-void keepLocked(Shard& s, uint32_t key, const SectorHandle& sector) {
-    if (s.table.count(key)) return;
-    Node* n = new Node{key, sector, nullptr, nullptr};
+Node* keepLocked(Shard& s, uint32_t key, const SectorHandle& sector) {
+    auto it = s.table.find(key);
+    if (it != s.table.end()) return it->second;
+    Node* n = new Node{key, sector, nullptr, nullptr, nullptr};
     s.table.emplace(key, n);
     pushNewest(s, n);
     s.bytes += EntryCost;
+    s.entries++;
     evictLocked(s, limit.load(std::memory_order_relaxed) / Shards, n);
+    return n;
+}
+
+// Under the shard's lock: the facts go with the sector's entry (made again if it went meanwhile).
+// Facts another thread kept meanwhile stay as they are; the kept ones are returned.
+FactsHandle keepFactsLocked(Shard& s, uint32_t key, const SectorHandle& sector,
+                            const FactsHandle& facts) {
+    Node* n = keepLocked(s, key, sector);
+    if (n->facts) return n->facts;
+    n->facts = facts;
+    s.bytes += FactsCost;
+    evictLocked(s, limit.load(std::memory_order_relaxed) / Shards, n);
+    return facts;
 }
 
 bool inGalaxy(uint32_t x, uint32_t y) {
@@ -111,6 +136,21 @@ SectorHandle generateHandle(uint32_t x, uint32_t y) {
     return s;
 }
 
+FactsHandle factsOf(const SectorStars& sector) {
+    auto f = std::make_shared<SectorFacts>();
+    sectorFacts(sector.x, sector.y, sector.byDepth, sector.count, f.get());
+    return f;
+}
+
+const FactsHandle& emptyFacts() {
+    static const FactsHandle empty = [] {
+        auto f = std::make_shared<SectorFacts>();
+        *f = SectorFacts{};
+        return FactsHandle(f);
+    }();
+    return empty;
+}
+
 struct Preparation {
     std::vector<uint32_t> keys;
     std::vector<SectorHandle> made;
@@ -120,6 +160,34 @@ void prepareOne(int32_t i, void* context) {
     Preparation& p = *static_cast<Preparation*>(context);
     uint32_t key = p.keys[static_cast<size_t>(i)];
     p.made[static_cast<size_t>(i)] = generateHandle(key & 0x1FFF, (key >> 13) & 0x1FFF);
+}
+
+// Offers the keys of the box (held to the galaxy), row by row, to `take` under their shard's
+// lock, until `room` of them were taken (`take` returns true for a key it takes).
+template <typename Take>
+void takeKeysOfBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, size_t room, Take take) {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, 8191), y1 = std::min(y1, 8191);
+    size_t taken = 0;
+    for (int32_t y = y0; y <= y1 && taken < room; y++)
+        for (int32_t x = x0; x <= x1 && taken < room; x++) {
+            uint32_t key = keyOf(static_cast<uint32_t>(x), static_cast<uint32_t>(y), galaxyVariant);
+            Shard& s = shardOf(key);
+            std::lock_guard<std::mutex> hold(s.lock);
+            if (take(s, key)) taken++;
+        }
+}
+
+struct FactsPreparation {
+    std::vector<uint32_t> keys;
+    std::vector<SectorHandle> sectors;
+    std::vector<FactsHandle> made;
+};
+
+// Reads the sector through the caller's handle and only takes memory (pool jobs free none).
+void prepareFacts(int32_t i, void* context) {
+    FactsPreparation& p = *static_cast<FactsPreparation*>(context);
+    p.made[static_cast<size_t>(i)] = factsOf(*p.sectors[static_cast<size_t>(i)]);
 }
 
 } // namespace
@@ -176,24 +244,56 @@ SectorHandle peekCachedSector(uint32_t x, uint32_t y) {
 
 void prepareSectors(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (!enabled.load(std::memory_order_relaxed)) return;
-    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
-    x1 = std::min(x1, 8191), y1 = std::min(y1, 8191);
-    if (x0 > x1 || y0 > y1) return;
-    size_t room = limit.load(std::memory_order_relaxed) / EntryCost;
     Preparation p;
-    for (int32_t y = y0; y <= y1 && p.keys.size() < room; y++)
-        for (int32_t x = x0; x <= x1 && p.keys.size() < room; x++) {
-            uint32_t key = keyOf(static_cast<uint32_t>(x), static_cast<uint32_t>(y), galaxyVariant);
-            Shard& s = shardOf(key);
-            std::lock_guard<std::mutex> hold(s.lock);
-            if (!s.table.count(key)) p.keys.push_back(key);
-        }
+    takeKeysOfBox(x0, y0, x1, y1, limit.load(std::memory_order_relaxed) / EntryCost,
+                  [&p](Shard& s, uint32_t key) {
+                      if (s.table.count(key)) return false;
+                      p.keys.push_back(key);
+                      return true;
+                  });
     p.made.resize(p.keys.size());
     parallelFor(static_cast<int32_t>(p.keys.size()), prepareOne, &p);
     for (size_t i = 0; i < p.keys.size(); i++) {
         Shard& s = shardOf(p.keys[i]);
         std::lock_guard<std::mutex> hold(s.lock);
         keepLocked(s, p.keys[i], p.made[i]);
+    }
+}
+
+FactsHandle cachedSectorFacts(uint32_t x, uint32_t y) {
+    if (!inGalaxy(x, y)) return emptyFacts();
+    if (!enabled.load(std::memory_order_relaxed)) return factsOf(*generateHandle(x, y));
+    uint32_t key = keyOf(x, y, galaxyVariant);
+    Shard& s = shardOf(key);
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        Node* n = findNodeLocked(s, key);
+        if (n && n->facts) return n->facts;
+    }
+    SectorHandle sector = cachedSector(x, y);
+    FactsHandle made = factsOf(*sector);
+    std::lock_guard<std::mutex> hold(s.lock);
+    return keepFactsLocked(s, key, sector, made);
+}
+
+void prepareSectorFacts(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (!enabled.load(std::memory_order_relaxed)) return;
+    prepareSectors(x0, y0, x1, y1);
+    FactsPreparation p;
+    takeKeysOfBox(x0, y0, x1, y1, limit.load(std::memory_order_relaxed) / (EntryCost + FactsCost),
+                  [&p](Shard& s, uint32_t key) {
+                      auto it = s.table.find(key);
+                      if (it == s.table.end() || it->second->facts) return false;
+                      p.keys.push_back(key);
+                      p.sectors.push_back(it->second->sector);
+                      return true;
+                  });
+    p.made.resize(p.keys.size());
+    parallelFor(static_cast<int32_t>(p.keys.size()), prepareFacts, &p);
+    for (size_t i = 0; i < p.keys.size(); i++) {
+        Shard& s = shardOf(p.keys[i]);
+        std::lock_guard<std::mutex> hold(s.lock);
+        keepFactsLocked(s, p.keys[i], p.sectors[i], p.made[i]);
     }
 }
 
@@ -215,7 +315,12 @@ size_t sectorCacheBytes() {
 }
 
 size_t sectorCacheEntries() {
-    return sectorCacheBytes() / EntryCost;
+    size_t total = 0;
+    for (int32_t i = 0; i < Shards; i++) {
+        std::lock_guard<std::mutex> hold(shards[i].lock);
+        total += shards[i].entries;
+    }
+    return total;
 }
 
 void clearSectorCache() {

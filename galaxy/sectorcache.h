@@ -25,6 +25,11 @@ struct SectorStars {
 
 typedef std::shared_ptr<const SectorStars> SectorHandle;
 
+// What the star map's overlays show of a sector's stars (galaxy/starfacts.h), kept with the
+// sector's entry once asked for.
+struct SectorFacts;
+typedef std::shared_ptr<const SectorFacts> FactsHandle;
+
 // The sector in the calling thread's galaxy variant: from the cache, or generated now and kept.
 // Coordinates outside 0..8191 give an empty sector.
 SectorHandle cachedSector(uint32_t x, uint32_t y);
@@ -36,6 +41,14 @@ SectorHandle peekCachedSector(uint32_t x, uint32_t y);
 // Generates every sector of the box x0..x1, y0..y1 (inclusive) that the cache lacks, on all
 // cores, and keeps them. Only as many as the cache has room for are made.
 void prepareSectors(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
+// The facts of the sector's stars in the calling thread's variant: kept with the sector's entry,
+// or worked out now (generating the systems that may have a starport) and kept.
+FactsHandle cachedSectorFacts(uint32_t x, uint32_t y);
+
+// Works out the facts of every sector of the box whose entry lacks them, on all cores, and keeps
+// them; as prepareSectors, only as many as the cache has room for.
+void prepareSectorFacts(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
 // Fills `out` with the sector's stars as generated now, without the cache.
 void generateSectorEntry(SectorStars* out, uint32_t x, uint32_t y);

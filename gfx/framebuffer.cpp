@@ -194,6 +194,65 @@ static void setColour(int entry, int red, int green, int blue) {
     Palette[entry].unused = 0;
 }
 
+// The colour in base + 1, three quarters of it in base.
+static void setColourPair(int base, int red, int green, int blue) {
+    setColour(base + 1, red, green, blue);
+    setColour(base, (red + (red >> 1)) >> 1, (green + (green >> 1)) >> 1,
+              (blue + (blue >> 1)) >> 1);
+}
+
+// The level ramp's three given colours, at its ends and in its middle.
+static const int RampStops[3] = {LevelRamp, LevelRamp + 7, LevelRamp + LevelRampEntries - 1};
+
+static void spreadLevelRamp() {
+    for (int stop = 0; stop < 2; stop++) {
+        const PaletteColour a = Palette[RampStops[stop]], b = Palette[RampStops[stop + 1]];
+        int steps = RampStops[stop + 1] - RampStops[stop];
+        for (int k = 1; k < steps; k++)
+            setColour(RampStops[stop] + k, a.red + (b.red - a.red) * k / steps,
+                      a.green + (b.green - a.green) * k / steps,
+                      a.blue + (b.blue - a.blue) * k / steps);
+    }
+}
+
+// The colour modes' defaults, told apart on the dark map also by colour-blind eyes: allegiance in
+// grey, orange, blue, yellow and purple; the governments from the same families of hues (Paul
+// Tol's schemes), kept apart by lightness; the ramp from a dim violet blue through teal to yellow,
+// rising in brightness all the way, as the perceptual ramps of plotting programs do.
+static const uint8_t AllegianceDefaults[AllegianceColourCount][3] = {
+    {170, 170, 170}, // Independent
+    {238, 119, 51},  // Imperial
+    {68, 153, 238},  // Federation
+    {240, 228, 66},  // Alliance
+    {204, 121, 167}, // None
+};
+static const uint8_t GovernmentDefaults[GovernmentColourCount][3] = {
+    {110, 110, 110}, // none
+    {238, 68, 51},   // anarchy
+    {170, 170, 0},   // feudal
+    {238, 221, 136}, // corporate
+    {119, 170, 221}, // democracy
+    {68, 187, 153},  // colonial rule
+    {160, 90, 220},  // dictatorship
+    {255, 170, 187}, // communist
+    {238, 136, 102}, // imperial rule
+};
+static const uint8_t RampDefaults[3][3] = {{84, 64, 160}, {40, 160, 140}, {250, 230, 40}};
+
+static void setPairs(int base, const uint8_t (*colours)[3], int count) {
+    for (int k = 0; k < count; k++)
+        setColourPair(base + 2 * k, colours[k][0], colours[k][1], colours[k][2]);
+}
+
+static void setOverlayDefaults() {
+    setPairs(AllegiancePairs, AllegianceDefaults, AllegianceColourCount);
+    setPairs(GovernmentPairs, GovernmentDefaults, GovernmentColourCount);
+    for (int stop = 0; stop < 3; stop++)
+        setColour(RampStops[stop], RampDefaults[stop][0], RampDefaults[stop][1],
+                  RampDefaults[stop][2]);
+    spreadLevelRamp();
+}
+
 void buildPalette() {
     for (int i = 0; i < 128; i++) {
         const uint8_t* c = BasePaletteTable[i];
@@ -205,6 +264,7 @@ void buildPalette() {
     // 209 the trade advisor's rings, an amber that reads on the dark map.
     setColour(RouteColour, 0x30, 0xC0, 0xFF);
     setColour(AdvisorColour, 252, 180, 40);
+    setOverlayDefaults();
 }
 
 void completePalette() {
@@ -240,9 +300,13 @@ void setPaletteColour(int entry, const char* text) {
 void setStarColourPair(int base, const char* text) {
     int c[3];
     readHexTriple(text, c);
-    setColour(base + 1, c[0], c[1], c[2]);
-    setColour(base, (c[0] + (c[0] >> 1)) >> 1, (c[1] + (c[1] >> 1)) >> 1,
-              (c[2] + (c[2] >> 1)) >> 1);
+    setColourPair(base, c[0], c[1], c[2]);
+}
+
+void setLevelRampColour(int stop, const char* text) {
+    if (stop < 0 || stop > 2) return;
+    setPaletteColour(RampStops[stop], text);
+    spreadLevelRamp();
 }
 
 // Bytes from one row to the next: the width rounded up to a multiple of 4.

@@ -38,8 +38,22 @@ extern const uint8_t OverviewShadeTable[32][3];
 constexpr int RouteColour = 208;
 constexpr int AdvisorColour = 209;
 
+// The star map's colour modes: each colour a pair like a star type's, the disc's rim in the first
+// entry and its core in the second. Allegiance a takes the pair AllegiancePairs + 2a (keys
+// IndependentColor, ImperialColor, FederationColor, AllianceColor, NoAllegianceColor), government
+// group g the pair GovernmentPairs + 2g (keys NoGovernmentColor to ImperialRuleColor). The level
+// ramp's 14 entries, from its low colour through its middle one (entry LevelRamp + 7) to its high
+// one (keys RampLowColor, RampMiddleColor, RampHighColor), give the tech levels and population
+// bands: step k is the pair LevelRamp + k, rim one step below its core.
+constexpr int AllegiancePairs = 210;
+constexpr int AllegianceColourCount = 5;
+constexpr int LevelRamp = 220;
+constexpr int LevelRampEntries = 14;
+constexpr int GovernmentPairs = 234;
+constexpr int GovernmentColourCount = 9; // up to entry 251; 252..255 stay half-bright copies
+
 // Part one, before the configuration: entries 0..127 from the base table, 128..255 half-bright,
-// but for the features' own colours.
+// but for the features' own colours (208..251).
 void buildPalette();
 // Part two, after the configuration: overview shades, the ramp 176..207 from entry 127 up to
 // white, and the luminance table.
@@ -49,6 +63,9 @@ void completePalette();
 void setPaletteColour(int entry, const char* text);
 // A star-type pair: the colour goes to base + 1, three quarters of it to base.
 void setStarColourPair(int base, const char* text);
+// One of the level ramp's three colours (0 low, 1 middle, 2 high): the entries between them
+// are spread evenly again.
+void setLevelRampColour(int stop, const char* text);
 
 // Follows a new client size: re-creates the store when the size really changed, sets the clip
 // to the whole frame and the overview's settle count to 12. Returns 1 when handled, 0 when no
