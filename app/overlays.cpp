@@ -23,7 +23,9 @@ void cycle(uint8_t* value, int32_t count) {
     *value = static_cast<uint8_t>((*value + step) % count);
 }
 
-// The government groups: the sixteen types in nine kinds of rule, few enough to tell apart.
+} // namespace
+
+// Nine kinds of rule, few enough to tell apart.
 const uint8_t GovernmentGroups[16] = {
     0, // None
     1, // None (Anarchy)
@@ -42,21 +44,21 @@ const uint8_t GovernmentGroups[16] = {
     6, // Martial Law
     4, // Alliance Democracy
 };
+
+// The population bands spread over the level ramp's 13 steps.
+const uint8_t PopulationSteps[10] = {0, 1, 3, 4, 5, 7, 8, 9, 11, 12};
+
+namespace {
+
 const char* const GovernmentGroupNames[GovernmentColourCount] = {
     "None",          "Anarchy, unstable", "Feudal",    "Corporate",     "Democracy",
     "Colonial rule", "Dictatorship",      "Communist", "Imperial rule",
 };
 
-// The population bands spread over the level ramp's 13 steps.
-const uint8_t PopulationSteps[10] = {0, 1, 3, 4, 5, 7, 8, 9, 11, 12};
 const char* const PopulationLegend[10] = {
     "None",       "Under 1,000", "1,000+",       "10,000+",    "100,000+",
     "1 million+", "10 million+", "100 million+", "1 billion+", "10 billion+",
 };
-
-int32_t allegianceIndex(uint32_t allegiance) {
-    return allegiance < AllegianceColourCount ? static_cast<int32_t>(allegiance) : 4; // None
-}
 
 const char* const ModeTitles[ColourModeCount] = {"", "Allegiance", "Government", "Tech level",
                                                  "Population"};
@@ -170,34 +172,6 @@ StarOverlay frameOverlay() {
 
 bool overlayActive(const StarOverlay& o) {
     return o.mode != ColourBySpectrum || o.filter != ShowAllStars;
-}
-
-bool overlayShows(const StarOverlay& o, const StarFacts& f, SystemId id) {
-    if (static_cast<int32_t>(id) == o.keptStar) return true;
-    switch (o.filter) {
-    case ShowInhabited: return f.population > 0;
-    case ShowStarports: return f.starport;
-    case ShowAllegiance: return o.allegiance < 0 || f.allegiance == o.allegiance;
-    default: return true;
-    }
-}
-
-int32_t governmentGroup(uint32_t government) {
-    return government < 16 ? GovernmentGroups[government] : 0;
-}
-
-int32_t populationStep(uint32_t band) {
-    return PopulationSteps[std::min<uint32_t>(band, 9)];
-}
-
-int32_t overlayDiscBase(const StarOverlay& o, const StarFacts& f, int32_t spectral) {
-    switch (o.mode) {
-    case ColourByAllegiance: return AllegiancePairs + 2 * allegianceIndex(f.allegiance);
-    case ColourByGovernment: return GovernmentPairs + 2 * governmentGroup(f.government);
-    case ColourByTechLevel: return LevelRamp + std::min<int32_t>(f.techLevel, LevelRampEntries - 2);
-    case ColourByPopulation: return LevelRamp + populationStep(f.population);
-    default: return spectral;
-    }
 }
 
 // ---- What the player reads ------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "galaxy/sector.h"
 #include "galaxy/starfacts.h"
+#include "gfx/framebuffer.h"
 
 #include <cstdint>
 
@@ -39,17 +40,45 @@ struct StarOverlay {
 StarOverlay frameOverlay();
 // True when the overlay changes anything (a colour mode, or a filter).
 bool overlayActive(const StarOverlay& o);
-// True when the star is shown.
-bool overlayShows(const StarOverlay& o, const StarFacts& f, SystemId id);
-// The first entry of the palette pair of the star's disc; `spectral` (the star type's) without a
-// colour mode.
-int32_t overlayDiscBase(const StarOverlay& o, const StarFacts& f, int32_t spectral);
 
-// The government groups of the colour mode, by government type 0..15 (types past the table
-// count as none).
-int32_t governmentGroup(uint32_t government);
-// The level ramp's step of a population band.
-int32_t populationStep(uint32_t band);
+// The government groups of the colour mode: the sixteen government types in nine kinds of rule
+// (a type past the table counts as none); and the level ramp's step of each population band.
+extern const uint8_t GovernmentGroups[16];
+extern const uint8_t PopulationSteps[10];
+
+// The two below are asked for every star of a frame, so they are inline.
+
+// True when the star is shown: its facts pass the filter, or it is the trade centre.
+inline bool overlayShows(const StarOverlay& o, const StarFacts& f, SystemId id) {
+    switch (o.filter) {
+    case ShowInhabited: return f.population > 0 || static_cast<int32_t>(id) == o.keptStar;
+    case ShowStarports: return f.starport || static_cast<int32_t>(id) == o.keptStar;
+    case ShowAllegiance:
+        return o.allegiance < 0 || f.allegiance == o.allegiance ||
+               static_cast<int32_t>(id) == o.keptStar;
+    default: return true;
+    }
+}
+
+// The first entry of the palette pair of the star's disc; `spectral` (the star type's) without a
+// colour mode. Values past the names' tables take the last colour (allegiance None) or the first
+// (government none); population bands past 9 that of band 9.
+inline int32_t overlayDiscBase(const StarOverlay& o, const StarFacts& f, int32_t spectral) {
+    switch (o.mode) {
+    case ColourByAllegiance:
+        return AllegiancePairs + 2 * (f.allegiance < AllegianceColourCount
+                                          ? f.allegiance
+                                          : AllegianceColourCount - 1);
+    case ColourByGovernment:
+        return GovernmentPairs + 2 * (f.government < 16 ? GovernmentGroups[f.government] : 0);
+    case ColourByTechLevel:
+        return LevelRamp +
+               (f.techLevel < LevelRampEntries - 1 ? f.techLevel : LevelRampEntries - 2);
+    case ColourByPopulation:
+        return LevelRamp + PopulationSteps[f.population < 10 ? f.population : 9];
+    default: return spectral;
+    }
+}
 
 // The legend of the colour mode, in the map's top right corner; nothing without a colour mode
 // or with the names hidden.

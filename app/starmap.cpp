@@ -82,17 +82,20 @@ void placeStar(const MapSector& m, const StarRecord& star, StarPlace* out) {
 
 // True when the frame's filter hides the star.
 bool hiddenStar(const MapSector& m, const StarRecord& star) {
-    return m.overlay && !overlayShows(*m.overlay, m.facts->star[star.index & 63],
-                                      makeSystemId(m.x, m.y, star.index));
+    return m.overlay && m.overlay->filter != ShowAllStars &&
+           !overlayShows(*m.overlay, m.facts->star[star.index & 63],
+                         makeSystemId(m.x, m.y, star.index));
+}
+
+// A colour mode changes the disc's colour only; the stalk keeps the star type's.
+int32_t discColour(const MapSector& m, const StarRecord& star, int32_t base) {
+    return m.overlay ? overlayDiscBase(*m.overlay, m.facts->star[star.index & 63], base) : base;
 }
 
 void drawStar(const MapSector& m, const StarRecord& star, const StarPlace& place, int32_t position,
               bool farSide) {
     if (!place.inFront || hiddenStar(m, star)) return;
     int32_t base = StarColourBase[star.type & 31];
-    // A colour mode changes the disc's colour only; the stalk keeps the star type's.
-    int32_t disc =
-        m.overlay ? overlayDiscBase(*m.overlay, m.facts->star[star.index & 63], base) : base;
     int32_t D = star.z + m.distance;
     int32_t px = place.px, py = place.py, fx = place.fx, fy = place.fy;
     int32_t r3 = place.r3, r4 = place.r4;
@@ -114,7 +117,7 @@ void drawStar(const MapSector& m, const StarRecord& star, const StarPlace& place
             fillDisc(px, py, r3 + 6, 126);
         }
         if (rangeSet()) d = distanceFromTradeCentre(m.x * 128 + star.x, m.y * 128 + star.y, star.z);
-        drawWholeShadedDisc(px, py, r3 + 2, disc, 1);
+        drawWholeShadedDisc(px, py, r3 + 2, discColour(m, star, base), 1);
         if (D < 1200 && footInFront && View.showStalks) drawLine(px, py, fx, fy, base);
         if (visible && View.showNames && (D < 500 || isCentred))
             drawLabel(m, star, px, py, r3 + 3, d);
@@ -132,7 +135,7 @@ void drawStar(const MapSector& m, const StarRecord& star, const StarPlace& place
         fillDisc(px, py, r3 + 6, 126);
     }
     if (rangeSet()) d = distanceFromTradeCentre(m.x * 128 + star.x, m.y * 128 + star.y, star.z);
-    drawWholeShadedDisc(px, py, r3 + 2, disc, 1);
+    drawWholeShadedDisc(px, py, r3 + 2, discColour(m, star, base), 1);
     if (View.showNames && (D < 800 || isCentred)) drawLabel(m, star, px, py, r4 + 3, d);
 }
 

@@ -5,7 +5,8 @@
 // the far view (distance 20000) under 16 ms, the full galaxy overview under 10 ms. Larger: the
 // far view's steady frames (a drag) at most 8 ms at 1920 x 1080 and 16 ms at 3840 x 2160, its
 // first frame at most 30 ms on 2 cores, the near view (distance 1800) at most 2 ms steady at
-// 1920 x 1080, and a Find that misses in the core at most 5 ms.
+// 1920 x 1080 (with a colour mode at most a fifth more), and a Find that misses in the core at
+// most 5 ms.
 #include "app/entry.h"
 #include "app/shell.h"
 #include "app/starmap.h"
@@ -185,9 +186,10 @@ void placeView(MapPlace place) {
     View.mapDistance = place.distance;
 }
 
-void steadyMapFrame(benchmark::State& state, DragCase c) {
-    if (!startProgram(state, BitmapNoShip, c.size.width, c.size.height, "key space\ntick 20"))
-        return;
+// `keys` are pressed on the map before the drag (a colour mode, a filter).
+void steadyMapFrame(benchmark::State& state, DragCase c, const char* keys) {
+    std::string script = std::string("key space\ntick 20\n") + keys;
+    if (!startProgram(state, BitmapNoShip, c.size.width, c.size.height, script.c_str())) return;
     int32_t frame = 0;
     composeFrames(
         state, [&c] { placeView(c.at); },
@@ -205,9 +207,9 @@ void steadyMapFrame(benchmark::State& state, DragCase c) {
     state.counters["sectors"] = mapSectorsDrawn;
 }
 
-void coldMapFrame(benchmark::State& state, DragCase c) {
-    if (!startProgram(state, BitmapNoShip, c.size.width, c.size.height, "key space\ntick 20"))
-        return;
+void coldMapFrame(benchmark::State& state, DragCase c, const char* keys) {
+    std::string script = std::string("key space\ntick 20\n") + keys;
+    if (!startProgram(state, BitmapNoShip, c.size.width, c.size.height, script.c_str())) return;
     placeView(c.at);
     for (int i = 0; i < 3; i++) composeFrame();
     for (auto _ : state) {
@@ -298,9 +300,18 @@ void registerAll() {
     // worked out on all cores, so that the wall time of these is the one to read.
     for (const DragCase& c : DragCases) {
         std::string name = "Frame/StarMap/" + std::string(c.name);
-        RegisterBenchmark((name + "/steady").c_str(), steadyMapFrame, c)->Unit(kMillisecond);
-        RegisterBenchmark((name + "/cold").c_str(), coldMapFrame, c)->Unit(kMillisecond);
+        RegisterBenchmark((name + "/steady").c_str(), steadyMapFrame, c, "")->Unit(kMillisecond);
+        RegisterBenchmark((name + "/cold").c_str(), coldMapFrame, c, "")->Unit(kMillisecond);
     }
+    // The stars coloured by their allegiance (O): the facts of the sectors' stars are kept with
+    // the cache's entries, so that the steady frames cost at most a fifth more than the plain ones.
+    RegisterBenchmark("Frame/StarMap/Near1800/densest/1920x1080/steady/allegiance", steadyMapFrame,
+                      DragCases[0], "key o")
+        ->Unit(kMillisecond);
+    // A first frame with a colour mode also works out the facts of every sector's stars.
+    RegisterBenchmark("Frame/StarMap/Near1800/densest/1920x1080/cold/allegiance", coldMapFrame,
+                      DragCases[0], "key o")
+        ->Unit(kMillisecond);
     RegisterBenchmark("Shell/FindMiss/home", findMiss, HomeSectorX, HomeSectorY, "Enbephi")
         ->Unit(kMillisecond);
     RegisterBenchmark("Shell/FindMiss/core", findMiss, 4096, 4096, "Veolio")->Unit(kMillisecond);

@@ -1,7 +1,10 @@
 // Economy rows, their words, and commodity prices and stocks.
 #include "galaxy/economy.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 const Commodity Commodities[CommodityCount] = {
     {"Water", 10, 11, 8000, 6000},
@@ -110,8 +113,24 @@ const int32_t RiskStockFactor[8] = {32767, 16384, 8192, 4096, 2048, 1024, 512, 2
 const EconomyRow* activeTable() {
     return galaxyVariant == 0 ? EconomyTableA : EconomyTableB;
 }
-int32_t activeHandMadeRows() {
-    return galaxyVariant == 0 ? EconomyHandMadeRowsA : EconomyHandMadeRowsB;
+
+// The hand-made rows of the active table as (id, row number) in order, so that a row is found by
+// halving instead of a scan of some 300 rows: the map's colour modes and the trade advisor ask
+// for the rows of many thousands of stars. Of equal ids the first row counts, as in a scan.
+typedef std::vector<std::pair<uint32_t, int32_t>> RowsById;
+
+RowsById sortedRows(const EconomyRow* table, int32_t rows) {
+    RowsById byId;
+    for (int32_t i = 0; i < rows && table[8 + i].id != 0; i++)
+        byId.emplace_back(table[8 + i].id, i);
+    std::sort(byId.begin(), byId.end());
+    return byId;
+}
+
+const RowsById& activeRowsById() {
+    static const RowsById a = sortedRows(EconomyTableA, EconomyHandMadeRowsA);
+    static const RowsById b = sortedRows(EconomyTableB, EconomyHandMadeRowsB);
+    return galaxyVariant == 0 ? a : b;
 }
 
 // The formulas keep the game's 32-bit register arithmetic: products wrap, shifts are arithmetic.
@@ -139,10 +158,9 @@ const char* lookupText(const GalaxyText* texts, int count, uint32_t id) {
 } // namespace
 
 int32_t economyRowIndex(SystemId id) {
-    const EconomyRow* table = activeTable();
-    int32_t rows = activeHandMadeRows();
-    for (int32_t i = 0; i < rows && table[8 + i].id != 0; i++)
-        if (table[8 + i].id == id) return i;
+    const RowsById& byId = activeRowsById();
+    auto found = std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, INT32_MIN));
+    if (found != byId.end() && found->first == id) return found->second;
     if (galaxyVariant != 0)
         for (uint32_t excluded : ExcludedSectors)
             if ((id & 0x3FFFFFF) == excluded) return -1;
