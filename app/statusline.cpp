@@ -128,6 +128,18 @@ int32_t drawInformationBox(const char* text, int32_t bottom) {
     return h - bh - 4;
 }
 
+namespace {
+
+// The active filter's words in a box of their own above the status line, its bottom edge at
+// `bottom`; returns its top edge (`bottom` without a filter or without room).
+int32_t drawFilterStatus(int32_t bottom) {
+    const char* filter = filterStatusText();
+    if (!filter || bottom - 16 <= (PlainFont.size >> 6)) return bottom;
+    return drawInformationBox(filter, bottom);
+}
+
+} // namespace
+
 void drawStarMapScreen() {
     int32_t v = drawStarMap();
     drawAdvisorOnMap();
@@ -163,15 +175,8 @@ void drawStarMapScreen() {
         clearPage(label);
         appendFormat(label, "Sector: %d,%d", relativeX(), relativeY());
         drawText(2, h - ts / 2, label.text, 0, 0);
-        int32_t labelWidth = measureText(label.text);
-        addHotspot(2, h - ts - ts / 2, labelWidth, ts, -2);
-        // The filter's words follow the sector, outside its hotspot.
-        if (const char* filter = filterStatusText()) {
-            clearPage(label);
-            appendFormat(label, " - %s", filter);
-            drawText(2 + labelWidth, h - ts / 2, label.text, 0, 0);
-        }
-        drawRouteStatus(h - ts - ts / 2 - 2);
+        addHotspot(2, h - ts - ts / 2, measureText(label.text), ts, -2);
+        drawRouteStatus(drawFilterStatus(h - ts - ts / 2 - 2));
         return;
     }
     View.centredStar = static_cast<int32_t>(centred);
@@ -180,6 +185,5 @@ void drawStarMapScreen() {
         drawPatternLine(centredStarScreen.x, centredStarScreen.y, tradeCentreScreen.x,
                         tradeCentreScreen.y, 0x9999, 126);
     starInformationText(CurrentSectorList[v], centred, line);
-    if (const char* filter = filterStatusText()) appendFormat(line, "\r%s", filter);
-    drawRouteStatus(drawInformationBox(line.text, h));
+    drawRouteStatus(drawFilterStatus(drawInformationBox(line.text, h)));
 }

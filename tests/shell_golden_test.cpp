@@ -26,6 +26,14 @@ const Golden Frames[] = {
     {"trade-ross154", "key 1\ntick 20\nkey d"},
     {"planets-sol", "key 2\ntick 20\nkey p"},
     {"overview", "key 2\nkey m\ntick 20"},
+    // The colour modes (O) and the filters (U) at the start-up view.
+    {"map-allegiance", "key 1\ntick 20\nkey o\ntick 20"},
+    {"map-government", "key 1\ntick 20\nkey o\nkey o\ntick 20"},
+    {"map-techlevel", "key 1\ntick 20\nkey o\nkey o\nkey o\ntick 20"},
+    {"map-population", "key 1\ntick 20\nkey o\nkey o\nkey o\nkey o\ntick 20"},
+    {"map-inhabited", "key 1\ntick 20\nkey u\ntick 20"},
+    {"map-starports", "key 1\ntick 20\nkey u\nkey u\ntick 20"},
+    {"map-same-allegiance", "key 1\ntick 20\nkey u\nkey u\nkey u\ntick 20"},
 };
 
 void PrintTo(const Golden& g, std::ostream* out) {
