@@ -215,27 +215,28 @@ static void spreadLevelRamp() {
     }
 }
 
-// The colour modes' defaults, told apart on the dark map also by colour-blind eyes: allegiance in
-// grey, orange, blue, yellow and purple; the governments from the same families of hues (Paul
-// Tol's schemes), kept apart by lightness; the ramp from a dim violet blue through teal to yellow,
-// rising in brightness all the way, as the perceptual ramps of plotting programs do.
+// The colour modes' defaults, told apart on the dark map also by colour-blind eyes (chosen from
+// Paul Tol's and Okabe and Ito's schemes so that every two of a mode differ clearly in the
+// simulated sight of the three kinds of colour blindness): allegiance in grey, orange, blue,
+// yellow and purple; the ramp from a dim violet blue through teal to yellow, rising in lightness
+// all the way, as the perceptual ramps of plotting programs do.
 static const uint8_t AllegianceDefaults[AllegianceColourCount][3] = {
     {170, 170, 170}, // Independent
     {238, 119, 51},  // Imperial
     {68, 153, 238},  // Federation
     {240, 228, 66},  // Alliance
-    {204, 121, 167}, // None
+    {170, 68, 153},  // None
 };
 static const uint8_t GovernmentDefaults[GovernmentColourCount][3] = {
     {110, 110, 110}, // none
-    {238, 68, 51},   // anarchy
+    {204, 51, 17},   // anarchy
     {170, 170, 0},   // feudal
-    {238, 221, 136}, // corporate
+    {240, 228, 66},  // corporate
     {119, 170, 221}, // democracy
-    {68, 187, 153},  // colonial rule
-    {160, 90, 220},  // dictatorship
-    {255, 170, 187}, // communist
-    {238, 136, 102}, // imperial rule
+    {255, 170, 187}, // colonial rule
+    {170, 68, 153},  // dictatorship
+    {238, 136, 102}, // communist
+    {160, 90, 220},  // imperial rule
 };
 static const uint8_t RampDefaults[3][3] = {{84, 64, 160}, {40, 160, 140}, {250, 230, 40}};
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -84,6 +86,46 @@ TEST_F(ConfigTest, StarColourPairsTakeThreeQuartersForTheRim) {
     expectColour(112, {191, 191, 96});
     expectColour(95, {16, 32, 48});
     expectColour(94, {12, 24, 36});
+}
+
+// Each key of the colour modes sets its own pair and nothing else: no key before it in the table
+// takes its line (the keys match by prefix).
+TEST_F(ConfigTest, TheColourModesKeysSetTheirOwnPairs) {
+    struct Case {
+        const char* key;
+        int base;
+    } cases[] = {
+        {"IndependentColor", AllegiancePairs},      {"ImperialColor", AllegiancePairs + 2},
+        {"FederationColor", AllegiancePairs + 4},   {"AllianceColor", AllegiancePairs + 6},
+        {"NoAllegianceColor", AllegiancePairs + 8}, {"NoGovernmentColor", GovernmentPairs},
+        {"AnarchyColor", GovernmentPairs + 2},      {"FeudalColor", GovernmentPairs + 4},
+        {"CorporateColor", GovernmentPairs + 6},    {"DemocracyColor", GovernmentPairs + 8},
+        {"ColonialColor", GovernmentPairs + 10},    {"DictatorshipColor", GovernmentPairs + 12},
+        {"CommunistColor", GovernmentPairs + 14},   {"ImperialRuleColor", GovernmentPairs + 16},
+    };
+    for (const Case& c : cases) {
+        buildPalette();
+        PaletteColour before[256];
+        std::copy(Palette, Palette + 256, before);
+        load(std::string(c.key) + " 80 40 20");
+        expectColour(c.base + 1, {0x80, 0x40, 0x20});
+        expectColour(c.base, {0x60, 0x30, 0x18});
+        for (int i = 0; i < 256; i++) {
+            if (i == c.base || i == c.base + 1) continue;
+            EXPECT_EQ(std::memcmp(&Palette[i], &before[i], sizeof before[i]), 0)
+                << c.key << " changed entry " << i;
+        }
+    }
+}
+
+TEST_F(ConfigTest, TheLevelRampsThreeColours) {
+    load("RampLowColor 0 0 0\nRampHighColor ff ff ff\nRampMiddleColor 80 80 80\n");
+    expectColour(LevelRamp, {0, 0, 0});
+    expectColour(LevelRamp + 7, {128, 128, 128});
+    expectColour(LevelRamp + 13, {255, 255, 255});
+    expectColour(LevelRamp + 4, {73, 73, 73});
+    expectColour(LevelRamp + 12, {233, 233, 233});
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(ConfigTest, CommentsCutTheLine) {
