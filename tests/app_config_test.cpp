@@ -128,6 +128,28 @@ TEST_F(ConfigTest, TheLevelRampsThreeColours) {
     EXPECT_TRUE(messages().empty());
 }
 
+// The example configuration lists the colour modes' keys with their defaults, commented out:
+// taken in, they change nothing.
+TEST_F(ConfigTest, TheExampleConfigurationGivesTheColourModesDefaults) {
+    std::ifstream example(std::string(VANTOR_SOURCE_DIR) + "/run/VantorOrbwick.cfg");
+    std::string line, uncommented;
+    int keys = 0;
+    while (std::getline(example, line)) {
+        bool colourMode = line.find("Color ") != std::string::npos && line.rfind(";", 0) == 0 &&
+                          line.find("Route") == std::string::npos &&
+                          line.find("Space") == std::string::npos;
+        if (!colourMode) continue;
+        uncommented += line.substr(1) + "\n";
+        keys++;
+    }
+    EXPECT_EQ(keys, 17);
+    PaletteColour defaults[256];
+    std::copy(Palette, Palette + 256, defaults);
+    load(uncommented);
+    for (int i = AllegiancePairs; i < GovernmentPairs + 2 * GovernmentColourCount; i++)
+        EXPECT_EQ(std::memcmp(&Palette[i], &defaults[i], sizeof defaults[i]), 0) << "entry " << i;
+}
+
 TEST_F(ConfigTest, CommentsCutTheLine) {
     // Each of ";", "#" and "/" starts a comment, so a path written with "/" is cut there.
     load("SpaceColor 11 # 22 33\nGridDark 44 / 55 66\nGridLight 77 ; 88 99\n");
