@@ -1,0 +1,62 @@
+// The colour modes and the filters on the real window: O colours the stars by allegiance with the
+// legend at the top right, U then leaves only the inhabited systems with the filter's line above
+// the status box; each frame is the one the headless program draws for the same keys, and Shift
+// goes back to the plain map.
+#include "program_test.h"
+#include "screens.h"
+#include "tools/shot/shot.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+constexpr uint32_t FederationCore = 0x4499EE; // entry 215 with the default colours
+
+// The headless program's frame for the keys, started in the folder the window starts in (so
+// with the same configuration and fonts).
+Screenshot headlessFrame(const std::string& folder, const char* keys) {
+    Screenshot frame;
+    char previous[4096];
+    if (!getcwd(previous, sizeof previous) || chdir(folder.c_str()) != 0) return frame;
+    std::string error;
+    if (shotStart() && shotRunScript(keys, &error)) {
+        std::string rgb = frameRgb(&frame.width, &frame.height);
+        frame.rgb.assign(rgb.begin(), rgb.end());
+    }
+    if (chdir(previous) != 0) frame = Screenshot();
+    return frame;
+}
+
+class OverlaysOnTheMap : public ProgramTest {};
+
+TEST_F(OverlaysOnTheMap, OAndUChangeTheColoursAndTheStarsShown) {
+    Screenshot coloured = headlessFrame(defaultRunFolder(), "key 1\ntick 20\nkey o\ntick 20");
+    Screenshot filtered =
+        headlessFrame(defaultRunFolder(), "key 1\ntick 20\nkey o\nkey u\ntick 20");
+    ASSERT_EQ(coloured.width, 640) << "the headless program did not start";
+    ASSERT_GT(countColour(coloured, FederationCore), 20) << "no Federation star headless";
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(waitForFrame(showsRuledPage)) << keepShot("title");
+    ASSERT_TRUE(pressUntilFrame(XK_1, showsStarMap)) << keepShot("map");
+    pressKey(XK_o);
+    EXPECT_TRUE(waitForFrame([&](const Screenshot& s) {
+        return differingPixels(mapArea(s), mapArea(coloured)) == 0;
+    })) << keepShot("allegiance");
+    pressKey(XK_u);
+    EXPECT_TRUE(waitForFrame([&](const Screenshot& s) {
+        return differingPixels(mapArea(s), mapArea(filtered)) == 0;
+    })) << keepShot("inhabited");
+    // Shift goes back: no colour mode, no filter, so no Federation blue at all.
+    pressChord({XK_Shift_L, XK_o});
+    pressChord({XK_Shift_L, XK_u});
+    EXPECT_TRUE(waitForFrame([](const Screenshot& s) {
+        return showsStarMap(s) && countColour(s, FederationCore) == 0;
+    })) << keepShot("plain");
+}
+
+} // namespace
