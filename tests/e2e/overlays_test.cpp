@@ -4,11 +4,9 @@
 // goes back to the plain map.
 #include "program_test.h"
 #include "screens.h"
-#include "tools/shot/shot.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -16,27 +14,11 @@ namespace {
 
 constexpr uint32_t FederationCore = 0x4499EE; // entry 215 with the default colours
 
-// The headless program's frame for the keys, started in the folder the window starts in (so
-// with the same configuration and fonts).
-Screenshot headlessFrame(const std::string& folder, const char* keys) {
-    Screenshot frame;
-    char previous[4096];
-    if (!getcwd(previous, sizeof previous) || chdir(folder.c_str()) != 0) return frame;
-    std::string error;
-    if (shotStart() && shotRunScript(keys, &error)) {
-        std::string rgb = frameRgb(&frame.width, &frame.height);
-        frame.rgb.assign(rgb.begin(), rgb.end());
-    }
-    if (chdir(previous) != 0) frame = Screenshot();
-    return frame;
-}
-
 class OverlaysOnTheMap : public ProgramTest {};
 
 TEST_F(OverlaysOnTheMap, OAndUChangeTheColoursAndTheStarsShown) {
-    Screenshot coloured = headlessFrame(defaultRunFolder(), "key 1\ntick 20\nkey o\ntick 20");
-    Screenshot filtered =
-        headlessFrame(defaultRunFolder(), "key 1\ntick 20\nkey o\nkey u\ntick 20");
+    Screenshot coloured = headlessFrame("key 1\ntick 20\nkey o\ntick 20");
+    Screenshot filtered = headlessFrame("key 1\ntick 20\nkey o\nkey u\ntick 20");
     ASSERT_EQ(coloured.width, 640) << "the headless program did not start";
     ASSERT_GT(countColour(coloured, FederationCore), 20) << "no Federation star headless";
 

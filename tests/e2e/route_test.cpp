@@ -3,11 +3,9 @@
 // the same keys; Escape clears the route first and ends the program only after.
 #include "program_test.h"
 #include "screens.h"
-#include "tools/shot/shot.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -19,21 +17,6 @@ constexpr uint32_t RouteColour = 0x30C0FF; // entry 208 with the default colours
 const char* const HeadlessKeys = "key 1\ntick 5\nkey f\ntext dunvar\nhold ctrl\nkey enter\n"
                                  "release ctrl\ntick 5\nkey j\ntick 5\n";
 
-// The headless program's frame for the keys, started in the same folder as the window (so with
-// the same configuration and fonts): what the window must show.
-Screenshot headlessFrame(const std::string& folder) {
-    Screenshot frame;
-    char previous[4096];
-    if (!getcwd(previous, sizeof previous) || chdir(folder.c_str()) != 0) return frame;
-    std::string error;
-    if (shotStart() && shotRunScript(HeadlessKeys, &error)) {
-        std::string rgb = frameRgb(&frame.width, &frame.height);
-        frame.rgb.assign(rgb.begin(), rgb.end());
-    }
-    if (chdir(previous) != 0) frame = Screenshot();
-    return frame;
-}
-
 // The bottom left of the map: the status line's boxes with the route's line above them.
 Screenshot statusArea(const Screenshot& shot) {
     return cropped(shot, 0, shot.height - 120, shot.width - 336, 120);
@@ -42,7 +25,7 @@ Screenshot statusArea(const Screenshot& shot) {
 class RouteOnTheMap : public ProgramTest {};
 
 TEST_F(RouteOnTheMap, JPlotsTheRouteAndTheStatusLineGivesItsJumpsAndLength) {
-    Screenshot expected = headlessFrame(defaultRunFolder());
+    Screenshot expected = headlessFrame(HeadlessKeys);
     ASSERT_EQ(expected.width, 640) << "the headless program did not start";
     ASSERT_GT(countColour(mapArea(expected), RouteColour), 200) << "no route in the headless frame";
 

@@ -1,5 +1,9 @@
 #include "screens.h"
 
+#include "tools/shot/shot.h"
+
+#include <unistd.h>
+
 const char* const ProgramTitle = "Vantor Orbwick [Apr 29 2005]";
 const char* const ErrorCaption = "Vantor Orbwick Error";
 
@@ -102,4 +106,17 @@ long countTextGreys(const Screenshot& shot) {
             if (c == grey * 0x010101 && grey > 0 && grey < 0xFC) count++;
         }
     return count;
+}
+
+Screenshot headlessFrame(const std::string& script, const std::string& folder) {
+    Screenshot frame;
+    char previous[4096];
+    if (!getcwd(previous, sizeof previous) || chdir(folder.c_str()) != 0) return frame;
+    std::string error;
+    if (shotStart() && shotRunScript(script, &error)) {
+        std::string rgb = frameRgb(&frame.width, &frame.height);
+        frame.rgb.assign(rgb.begin(), rgb.end());
+    }
+    if (chdir(previous) != 0) frame = Screenshot();
+    return frame;
 }

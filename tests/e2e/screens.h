@@ -5,6 +5,7 @@
 #include "x11_harness.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The window's title before any save game is loaded.
@@ -47,3 +48,8 @@ int latticeShift(int from, int to, int spacing);
 // Pixels in the greys of anti-aliased text (colour 0): red, green and blue equal, black and the
 // brightest white left out.
 long countTextGreys(const Screenshot& shot);
+
+// The frame the headless program draws for the input script, started in the folder the window
+// starts in (so with the same configuration and fonts): what the window must show after the
+// same keys. Empty (width 0) when the headless program could not run the script.
+Screenshot headlessFrame(const std::string& script, const std::string& folder = defaultRunFolder());

@@ -2,7 +2,6 @@
 // with the arrows, the flight to it, and the way back with "[".
 #include "program_test.h"
 #include "screens.h"
-#include "tools/shot/shot.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -19,17 +18,6 @@ bool showsEightSuggestions(const Screenshot& s) {
         if (run > longest) longest = run;
     }
     return longest > 8 * 18;
-}
-
-// The same steps through the headless program, in the same folder and so with the same
-// configuration: what the window must show in the end.
-Screenshot headlessFrame(const std::string& script) {
-    Screenshot out;
-    std::string error;
-    if (!shotStart() || !shotRunScript(script, &error)) return out;
-    std::string rgb = frameRgb(&out.width, &out.height);
-    out.rgb.assign(rgb.begin(), rgb.end());
-    return out;
 }
 
 class FindAsYouType : public ProgramTest {
