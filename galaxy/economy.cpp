@@ -121,6 +121,7 @@ typedef std::vector<std::pair<uint32_t, int32_t>> RowsById;
 
 RowsById sortedRows(const EconomyRow* table, int32_t rows) {
     RowsById byId;
+    byId.reserve(static_cast<size_t>(rows)); // made once, perhaps on a pool thread: no regrowth
     for (int32_t i = 0; i < rows && table[8 + i].id != 0; i++)
         byId.emplace_back(table[8 + i].id, i);
     std::sort(byId.begin(), byId.end());
