@@ -142,7 +142,7 @@ void scrollPage(int32_t by) {
 
 // ---- Keys -------------------------------------------------------------------------------------
 
-void keyDown(int32_t key) {
+void keyDown(int32_t key, bool repeat) {
     if (Flight.active) stopFlyTo();
     int32_t screen = View.screen;
     bool shift = platformKeyHeld(KeyShift);
@@ -197,6 +197,7 @@ void keyDown(int32_t key) {
         break;
     case KeyEscape:
         if (screen == StarMap) {
+            if (repeat) return;
             platformStopTimer(TimerId);
             platformDestroyWindow();
             return;

@@ -124,7 +124,7 @@ int32_t windowProcedure(const WindowMessage& m) {
             if (Flight.active) stopFlyTo();
             return 0;
         }
-        keyDown(m.code);
+        keyDown(m.code, isKeyRepeat(m));
         return 0;
     case MsgKeyUp:
         if (!Entry.active) keyCommand(m.code);

@@ -137,6 +137,18 @@ TEST_F(ShellTest, EscapeOnTheMapEndsTheProgram) {
     EXPECT_TRUE(memoryRecord().windowDestroyed);
 }
 
+// Escape held on a page goes back to the map; its auto-repeats never end the program there, a
+// new press does.
+TEST_F(ShellTest, HeldEscapeOnAPageOnlyGoesBackToTheMap) {
+    run("key 1\nkey d\ndown escape\nrepeat escape 30\nup escape");
+    EXPECT_TRUE(shotRunning());
+    EXPECT_EQ(View.screen, StarMap);
+    run("repeat escape 1");
+    EXPECT_TRUE(shotRunning());
+    run("down escape");
+    EXPECT_FALSE(shotRunning());
+}
+
 TEST_F(ShellTest, ZoomingTheMap) {
     struct Case {
         const char* script;
@@ -243,6 +255,8 @@ TEST_F(ShellTest, TextPagesScroll) {
         run(c.script);
         EXPECT_EQ(View.pageScrollY, c.scroll) << c.script;
     }
+    run("down down\nrepeat down 3\nup down"); // a held key repeats
+    EXPECT_EQ(View.pageScrollY, -4 * ((ps + 2) >> 1));
 }
 
 TEST_F(ShellTest, RightDragMovesTheMapBySectorWidths) {

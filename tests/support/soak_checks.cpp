@@ -160,8 +160,8 @@ Snapshot takeSnapshot() {
 
 void checkMessage(const WindowMessage& m, const Snapshot& before) {
     const MemoryRecord& r = memoryRecord();
-    bool escapeOnMap = m.kind == MsgKeyDown && m.code == KeyEscape && before.screen == StarMap &&
-                       !before.entryActive;
+    bool escapeOnMap = m.kind == MsgKeyDown && !isKeyRepeat(m) && m.code == KeyEscape &&
+                       before.screen == StarMap && !before.entryActive;
     if (!before.destroyed && r.windowDestroyed && !escapeOnMap && m.kind != MsgClose)
         return fail("the program ended on " + describe(m));
     if (escapeOnMap && !r.windowDestroyed) return fail("Escape on the star map did not end it");
