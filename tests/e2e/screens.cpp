@@ -51,6 +51,14 @@ bool showsOrbitViewPage(const Screenshot& shot) {
            verticalRuleAt(shot, 44) && !verticalRuleAt(shot, 36);
 }
 
+bool titleScreenTakesKeys(const Screenshot& shot) {
+    if (!showsRuledPage(shot)) return false;
+    for (int y = shot.height - 50; y < shot.height; y++)
+        for (int x = 0; x < shot.width - 21; x++)
+            if (shot.at(x, y) != SpaceColour) return true;
+    return false;
+}
+
 bool showsStarMap(const Screenshot& shot) {
     return !showsRuledPage(shot) && shareOf(shot, SpaceColour) > 0.5;
 }
