@@ -33,6 +33,13 @@ cmake --build build/asan --target vantor-tests vantor-query
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -L unit --output-on-failure -j "$jobs"
 
+echo "== thread sanitizer build and the tests that use threads"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_TSAN=ON \
+  -DVANTOR_E2E=OFF -DVANTOR_WERROR=ON >/dev/null
+cmake --build build/tsan --target vantor-tests
+(cd tests && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ../build/tsan/vantor-tests --gtest_brief=1 --gtest_filter="$(cat threaded-tests.txt)")
+
 echo "== end-to-end tests"
 xvfb-run -a -s "-screen 0 1024x768x24" \
   ctest --test-dir build/release -L e2e --output-on-failure

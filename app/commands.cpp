@@ -1,6 +1,8 @@
 // Keys and their commands: what each key does on each screen, the start positions, and the
 // pages the keys open.
 #include "app/entry.h"
+#include "app/featurebar.h"
+#include "app/features.h"
 #include "app/input.h"
 #include "app/savegames.h"
 #include "app/screens.h"
@@ -237,11 +239,12 @@ void keyCommand(int32_t key) {
         return;
     }
     bool ctrl = platformKeyHeld(KeyControl);
+    if (isFeatureKey(key)) View.showFeatureBar = 1; // the features' buttons, once one is asked for
     switch (key) {
     case KeySpace:
         setCursor(CursorArrow);
         if (screen == CommanderReport || screen == TradeInfo || screen == PlanetInfo ||
-            screen == DatabaseInfo) {
+            screen == DatabaseInfo || screen == RouteInfo || screen == TradeAdvisor) {
             backToMap();
         } else if (screen == HelpScreen) {
             View.screen = View.previousScreen;
@@ -355,6 +358,10 @@ void keyCommand(int32_t key) {
     case 'T':
         if (screen == StarMap) toggle(&View.showTradeRoutes);
         break;
+    case 'J': routeKey(); break;
+    case 'B': advisorKey(); break;
+    case 'O': colourModeKey(); break;
+    case 'U': filterKey(); break;
     case 'V':
         if (screen == StartMenu) break;
         galaxyVariant = galaxyVariant ? 0 : 1;

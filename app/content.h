@@ -3,6 +3,9 @@
 
 // data/toolbar_icons.pgm: seven 48 x 48 intensity pictures, one below the other, in icon order.
 extern const unsigned char ToolbarIcons[7 * 48 * 48];
+// data/feature_icons.pgm: the feature buttons, 48 x 48 each: jump route, trade advisor, colour
+// modes, star filter.
+extern const unsigned char FeatureIcons[4 * 48 * 48];
 
 // data/help_*.text: the help pages for the title screen, the information pages and the maps.
 extern const char HelpTitleText[];

@@ -60,6 +60,12 @@ void leftButtonUp(int32_t x, int32_t y) {
             setCursor(CursorArrow);
         }
         platformRequestRepaint();
+    } else if ((View.screen == RouteInfo || View.screen == TradeAdvisor) &&
+               static_cast<uint32_t>(code) >= 128) {
+        // The feature pages name stars by their SystemId: a click opens the star's trade page.
+        showTradePage(static_cast<SystemId>(code));
+        setCursor(CursorArrow);
+        platformRequestRepaint();
     } else if (View.screen == SaveGameList && (code & 0xF000) == 0xA000) {
         int32_t i = code & 0xFFF;
         if (i < SaveFiles.count) {

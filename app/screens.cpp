@@ -2,6 +2,7 @@
 // then it is copied to the window.
 #include "app/screens.h"
 #include "app/content.h"
+#include "app/features.h"
 #include "app/overview.h"
 #include "app/pages.h"
 #include "app/shell.h"
@@ -18,7 +19,7 @@ bool orbitViewShowsGenerated;
 
 bool isTextPage(int32_t screen) {
     return screen == TradeInfo || screen == PlanetInfo || screen == DatabaseInfo ||
-           screen == HelpScreen;
+           screen == HelpScreen || screen == RouteInfo || screen == TradeAdvisor;
 }
 
 void drawRuledPage() {
@@ -54,7 +55,9 @@ const char* helpText() {
     case StartMenu: return HelpTitleText;
     case TradeInfo:
     case PlanetInfo:
-    case DatabaseInfo: return HelpPagesText;
+    case DatabaseInfo:
+    case RouteInfo:
+    case TradeAdvisor: return HelpPagesText;
     default: return HelpMapsText;
     }
 }
@@ -99,6 +102,8 @@ void drawTextScreen() {
             drawPageText(View.page.text);
         break;
     case HelpScreen: drawPageText(helpText()); break;
+    case RouteInfo: drawRoutePage(); break;
+    case TradeAdvisor: drawAdvisorPage(); break;
     case DatabaseInfo:
         if (SurveyList)
             drawDatabaseTree();

@@ -1,6 +1,7 @@
 // The toolbar at the bottom right: seven buttons that act as their keys. The trade-page and
 // planet-tree buttons slide in while a star is centred.
 #include "app/content.h"
+#include "app/featurebar.h"
 #include "app/pages.h"
 #include "app/screens.h"
 #include "base/viewstate.h"
@@ -35,7 +36,9 @@ bool clickable(int32_t icon) {
     case StarMap: return true;
     case TradeInfo:
     case PlanetInfo:
-    case DatabaseInfo: return icon <= 1 || icon == 6;
+    case DatabaseInfo:
+    case RouteInfo:
+    case TradeAdvisor: return icon <= 1 || icon == 6;
     case GalaxyOverview: return icon == 5 || icon == 6;
     default: return icon == 6;
     }
@@ -55,7 +58,9 @@ bool dimmed(int32_t icon) {
     int32_t s = View.screen;
     if (s == HelpScreen) return true;
     if (icon >= 2 && icon <= 4 && s != StarMap) return true;
-    if (icon == 5 && (s == TradeInfo || s == PlanetInfo || s == DatabaseInfo)) return true;
+    if (icon == 5 && (s == TradeInfo || s == PlanetInfo || s == DatabaseInfo || s == RouteInfo ||
+                      s == TradeAdvisor))
+        return true;
     if (s == GalaxyOverview && icon != 5 && icon != 6) return true;
     if (icon <= 1 && View.centredStar == NoSystem) return true;
     if (!toggleOn(icon)) return true;
@@ -77,4 +82,5 @@ void drawToolbar() {
             setHotspotAt(slot++, x + 2, Frame.height - 46, 44, 44, ToolbarKeys[icon]);
         blitIntensity(x, top, 48, 48, ToolbarIcons + icon * 48 * 48, dimmed(icon) ? 4 : 3);
     }
+    drawFeatureBar(slot);
 }

@@ -26,6 +26,7 @@ void resetViewState() {
     View.settleCount = 0;
     View.showStalks = View.showGrid = View.showNames = View.showTradeRoutes = 1;
     View.showAllShips = 1;
+    View.showFeatureBar = 0;
     View.toolbarSlide = 0;
     View.toolbarSliding = 0;
     clearPage(View.page);

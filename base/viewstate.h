@@ -18,6 +18,8 @@ enum ScreenMode : int32_t {
     PlanetInfo = 7,
     DatabaseInfo = 8,
     HelpScreen = 9,
+    RouteInfo = 10,    // the hops of the jump route
+    TradeAdvisor = 11, // the best cargo and round trips from a star
 };
 
 // A SystemId that names no star: no trade centre, no centred star.
@@ -39,7 +41,8 @@ struct ViewState {
     int32_t savedPageScroll;
     int32_t settleCount;
     uint8_t showStalks, showGrid, showNames, showTradeRoutes, showAllShips;
-    int32_t toolbarSlide; // 0..95
+    uint8_t showFeatureBar; // the feature buttons, shown once a feature was first used
+    int32_t toolbarSlide;   // 0..95
     uint8_t toolbarSliding;
     PageText page; // the shared page text of the text screens
 };

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-GenerationCounters lastGeneration;
-GenState gen;
+thread_local GenerationCounters lastGeneration;
+thread_local GenState gen;
 
 namespace {
 

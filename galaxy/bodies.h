@@ -65,7 +65,7 @@ struct GenerationCounters {
     int32_t bodiesPlaced, bodiesMade, settlements, starports, starsMade, namedBodies;
     bool overflow;
 };
-extern GenerationCounters lastGeneration;
+extern thread_local GenerationCounters lastGeneration;
 
 // Clears the 60 records and generates the system. Returns the number of bodies, 0 when the star
 // does not exist, or the negated number when the orbit filler gave up.

@@ -50,7 +50,7 @@ struct GenState {
     int32_t companionsLeft;
     uint32_t depth; // satellite depth of the orbit level being filled
 };
-extern GenState gen;
+extern thread_local GenState gen;
 
 // The next free record, or -1 when all 60 are used (every writer refuses there).
 int32_t addBody();

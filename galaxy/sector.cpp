@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-SectorRng sectorRng;
-StarRecord CurrentSectorList[64];
+thread_local SectorRng sectorRng;
+thread_local StarRecord CurrentSectorList[64];
 
 namespace {
 

@@ -26,7 +26,10 @@ inline uint32_t systemStarIndex(SystemId id) {
 }
 
 // 1: the default edition's rules, 0: the predecessor edition's. Toggled by the shell.
-extern uint8_t galaxyVariant;
+// Each thread has its own: the generator states below are per thread too, so that searches on
+// worker threads generate alongside the window's thread. A worker takes the variant of the
+// thread that gave it the work.
+extern thread_local uint8_t galaxyVariant;
 
 struct StarRecord {
     int8_t z;             // height above the galactic plane, 1/128 sector
@@ -45,7 +48,7 @@ struct GalacticPos {
 struct SectorRng {
     uint32_t s0, s1;
 };
-extern SectorRng sectorRng;
+extern thread_local SectorRng sectorRng;
 
 uint32_t sectorRngNext();
 void sectorRngSeed(uint32_t x, uint32_t y);
@@ -58,8 +61,8 @@ int32_t sectorStarCount(uint32_t x, uint32_t y, int32_t level);
 // The sector's stars into out (room for 64); returns the count.
 int32_t generateSectorStars(StarRecord out[64], uint32_t x, uint32_t y);
 
-// The shared current-sector list that the map, the shell and the pages read.
-extern StarRecord CurrentSectorList[64];
+// The current-sector list that the map, the shell and the pages read (one per thread).
+extern thread_local StarRecord CurrentSectorList[64];
 // The first n generated stars of a non-special sector into the shared list.
 void fillSectorStarList(uint32_t x, uint32_t y, int32_t n);
 // Brings the shared list up to date for any sector, the way the shell and the pages do: the

@@ -1,3 +1,3 @@
 #include "galaxy/sector.h"
 
-uint8_t galaxyVariant = 1;
+thread_local uint8_t galaxyVariant = 1;

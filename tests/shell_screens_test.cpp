@@ -4,6 +4,7 @@
 #include "app/config.h"
 #include "app/content.h"
 #include "app/entry.h"
+#include "app/featurebar.h"
 #include "app/pages.h"
 #include "app/screens.h"
 #include "app/shell.h"
@@ -404,6 +405,39 @@ TEST_F(ToolbarTest, SlotsHotspotsAndLitIcons) {
         }
         EXPECT_EQ(codes, c.clickable) << c.what;
     }
+}
+
+TEST_F(ToolbarTest, FeatureButtonsStayHiddenUntilAFeatureIsAskedFor) {
+    auto featureCodes = [] {
+        std::string codes;
+        for (int32_t i = 0; i < HotspotCount; i++)
+            if (std::string(FeatureKeys).find(static_cast<char>(Hotspots[i].code)) !=
+                std::string::npos)
+                codes += static_cast<char>(Hotspots[i].code);
+        return codes;
+    };
+    View.screen = StarMap;
+    drawToolbar();
+    std::vector<uint8_t> plain = framePixels();
+    EXPECT_EQ(featureCodes(), "");
+
+    // Shown: a column at the right edge, above the toolbar, top to bottom J B O U, on the map only.
+    View.showFeatureBar = 1;
+    ASSERT_TRUE(useFrame(640, 480, 176));
+    clearHotspots();
+    drawToolbar();
+    EXPECT_EQ(featureCodes(), "JBOU");
+    for (int32_t i = 0; i < HotspotCount; i++) {
+        size_t k = std::string(FeatureKeys).find(static_cast<char>(Hotspots[i].code));
+        if (k == std::string::npos) continue;
+        EXPECT_EQ(Hotspots[i].left, 640 - 46);
+        EXPECT_EQ(Hotspots[i].top, 480 - 94 - 48 * static_cast<int32_t>(3 - k));
+    }
+    EXPECT_NE(framePixels(), plain);
+    View.screen = TradeInfo;
+    clearHotspots();
+    drawToolbar();
+    EXPECT_EQ(featureCodes(), "");
 }
 
 TEST_F(ToolbarTest, ButtonsWinOverWhatTheScreenRegistered) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the toolbar buttons and the body pictures of the planet tree as grey maps.
 
-    tools/authoring/pictures.py      # rewrites data/toolbar_icons.pgm and data/body_images.pgm
+    tools/authoring/pictures.py      # rewrites data/toolbar_icons.pgm, data/feature_icons.pgm
+                                     # and data/body_images.pgm
 
 The pictures are intensities 0..255 that the program adds onto its page ramp, so only light
 matters: shapes are lit from the upper left, stars glow, gas giants carry bands. Everything is
@@ -207,6 +208,73 @@ def icon_galaxy():
 
 TOOLBAR = [icon_trade, icon_planets, icon_stalks, icon_grid, icon_routes, icon_names, icon_galaxy]
 
+
+# ---- Feature buttons (48 x 48): the column above the toolbar -------------------------------
+
+
+def icon_jump_route():
+    # Three hops of a route: stars joined by a dotted line, the last one ringed.
+    c = button()
+    hops = [(9, 38), (19, 24), (30, 29), (39, 10)]
+    for a, b in zip(hops, hops[1:]):
+        c.line(a[0], a[1], b[0], b[1], 70, 0.8)
+        steps = int(math.hypot(b[0] - a[0], b[1] - a[1]) / 3)
+        for k in range(1, steps, 2):
+            t = k / steps
+            c.glow(a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, 0.7, 200, 1.0)
+    for (x, y) in hops[:-1]:
+        c.glow(x, y, 1.8, 255, 1.4)
+    star(c, hops[-1][0], hops[-1][1], 2.6, 255)
+    ring = [(hops[-1][0] + 6 * math.cos(a / 16 * 2 * math.pi),
+             hops[-1][1] + 6 * math.sin(a / 16 * 2 * math.pi)) for a in range(17)]
+    for a, b in zip(ring, ring[1:]):
+        c.line(a[0], a[1], b[0], b[1], 150, 0.9)
+    return c
+
+
+def icon_trade_advisor():
+    # A cargo crate with an arrow out of it and a rising price line.
+    c = button()
+    c.frame(8, 24, 24, 40, 200)
+    c.line(8, 24, 24, 40, 110)
+    c.line(24, 24, 8, 40, 110)
+    c.line(26, 32, 40, 18, 255, 1.6)
+    c.line(40, 18, 33, 18, 255, 1.4)
+    c.line(40, 18, 40, 25, 255, 1.4)
+    star(c, 14, 12, 2.4, 230)
+    return c
+
+
+def icon_colour_modes():
+    # A star disc cut into shaded sectors: what the colour of a star means.
+    c = button()
+    shades = [255, 90, 190, 130, 230, 60]
+    for y in range(48):
+        for x in range(48):
+            dx, dy = x + 0.5 - 24, y + 0.5 - 24
+            d = math.hypot(dx, dy)
+            if d <= 14:
+                k = int((math.atan2(dy, dx) + math.pi) / (2 * math.pi) * len(shades)) % len(shades)
+                c.add(x, y, shades[k] * clamp(14.5 - d, 0, 1))
+    return c
+
+
+def icon_star_filter():
+    # A funnel with a star above it and one below: only some stars pass.
+    c = button()
+    c.line(9, 14, 39, 14, 210, 1.3)
+    c.line(9, 14, 21, 27, 210, 1.3)
+    c.line(39, 14, 27, 27, 210, 1.3)
+    c.line(21, 27, 21, 37, 210, 1.3)
+    c.line(27, 27, 27, 37, 210, 1.3)
+    star(c, 15, 8, 1.6, 180)
+    star(c, 33, 8, 1.6, 180)
+    star(c, 24, 41, 2.0, 255)
+    return c
+
+
+FEATURES = [icon_jump_route, icon_trade_advisor, icon_colour_modes, icon_star_filter]
+
 # ---- Body pictures (32 x 32), one per body class 0..34 -----------------------------------------
 
 
@@ -383,6 +451,9 @@ def main():
     write_pgm(os.path.join(ROOT, "data", "toolbar_icons.pgm"), "ToolbarIcons",
               [make() for make in TOOLBAR], 48, 48,
               "Toolbar buttons, one below the other: trade page, planets, stalks, grid, routes, names, galaxy.")
+    write_pgm(os.path.join(ROOT, "data", "feature_icons.pgm"), "FeatureIcons",
+              [make() for make in FEATURES], 48, 48,
+              "Feature buttons, one below the other: jump route, trade advisor, colour modes, star filter.")
     write_pgm(os.path.join(ROOT, "data", "body_images.pgm"), "BodyImages", bodies(), 32, 32,
               "Planet-tree pictures, one per body class 0..34, one below the other.")
 

@@ -1,0 +1,8 @@
+// The trade advisor: to be built.
+#include "app/features.h"
+
+void advisorKey() {}
+bool advisorRingsShown() {
+    return false;
+}
+void drawAdvisorPage() {}
