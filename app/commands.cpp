@@ -22,26 +22,51 @@
 
 // ---- Pages ------------------------------------------------------------------------------------
 
-void showTradePage(SystemId id) {
+namespace {
+
+// The star whose trade page or planet tree is open: "V" rebuilds the page for it, which need
+// not be the centred star (a clicked label, a star of a route).
+SystemId PageStar;
+
+void buildTradePage(SystemId id) {
     TradeCentre centre = {View.tradeCentre, View.tradeCentrePos[0], View.tradeCentrePos[1],
                           View.tradeCentrePos[2]};
     tradeScreenText(id, centre, View.page);
+    PageStar = id;
+}
+
+void buildPlanetPage(SystemId id) {
+    planetScreenText(id, View.page);
+    PageStar = id;
+}
+
+} // namespace
+
+void showTradePage(SystemId id) {
+    buildTradePage(id);
     View.screen = TradeInfo;
     View.pageScrollY = 0;
 }
 
 void showPlanetPage(SystemId id) {
-    planetScreenText(id, View.page);
+    buildPlanetPage(id);
     View.screen = PlanetInfo;
     View.pageScrollY = 0;
 }
 
 void showCommanderReport() {
     View.screen = CommanderReport;
+    View.pageScrollY = 0; // the report opens at its top, also after a scrolled save-game list
     buildCommanderReport(View.page);
 }
 
 namespace {
+
+void showSaveGameList() {
+    if (!listSaveGames()) return;
+    View.screen = SaveGameList;
+    View.pageScrollY = 0;
+}
 
 void openHelp() {
     setCursor(CursorArrow);
@@ -92,19 +117,12 @@ void useStartPosition(const StartPosition& p) {
     View.hyperspaceRange = p.range;
 }
 
-// The view that start-up sets, for any key on the title screen.
+// The whole view that start-up sets, for any key on the title screen: the map's place, the trade
+// centre, the range, the overview, the centred star, the toggles and the galaxy's variant.
 void useInitialView() {
+    setInitialView();
+    galaxyVariant = 1;
     View.screen = StarMap;
-    View.sectorX = HomeSectorX;
-    View.sectorY = HomeSectorY;
-    View.offsetX = 0;
-    View.offsetY = -32;
-    View.mapDistance = 300;
-    View.tradeCentre = static_cast<int32_t>(makeSystemId(HomeSectorX, HomeSectorY, 0));
-    View.tradeCentrePos[0] = HomeSectorX * 128;
-    View.tradeCentrePos[1] = HomeSectorY * 128 + 16;
-    View.tradeCentrePos[2] = -54;
-    View.hyperspaceRange = -1;
 }
 
 // ---- The map's commands ------------------------------------------------------------------------
@@ -177,25 +195,25 @@ void keyDown(int32_t key, bool repeat) {
         if (screen == StarMap || screen == GalaxyOverview) Input.held.right = 1;
         break;
     case KeyUp:
-        if (isTextPage(screen))
+        if (scrollsAsAPage(screen))
             scrollPage((plainLineHeight() + 2) >> 1);
         else
             Input.held.up = 1;
         break;
     case KeyDown:
-        if (isTextPage(screen))
+        if (scrollsAsAPage(screen))
             View.pageScrollY -= (plainLineHeight() + 2) >> 1;
         else
             Input.held.down = 1;
         break;
     case KeyPageUp:
-        if (isTextPage(screen)) scrollPage(pageStep());
+        if (scrollsAsAPage(screen)) scrollPage(pageStep());
         break;
     case KeyPageDown:
-        if (isTextPage(screen)) View.pageScrollY -= pageStep();
+        if (scrollsAsAPage(screen)) View.pageScrollY -= pageStep();
         break;
     case KeyHome:
-        if (isTextPage(screen)) View.pageScrollY = 0;
+        if (scrollsAsAPage(screen)) View.pageScrollY = 0;
         break;
     case KeyEscape:
         if (screen == StarMap) {
@@ -269,7 +287,7 @@ void keyCommand(int32_t key) {
         }
         break;
     case '5':
-        if (screen == StartMenu && listSaveGames()) View.screen = SaveGameList;
+        if (screen == StartMenu) showSaveGameList();
         break;
     case 'C':
         if (screen == StarMap && !ctrl)
@@ -308,7 +326,7 @@ void keyCommand(int32_t key) {
         }
         break;
     case 'L':
-        if (screen != StartMenu && listSaveGames()) View.screen = SaveGameList;
+        if (screen != StartMenu) showSaveGameList();
         break;
     case 'M':
         if (screen == StarMap) {
@@ -338,10 +356,8 @@ void keyCommand(int32_t key) {
     case 'Q':
         if (screen == CommanderReport)
             backToMap();
-        else if (screen != StartMenu) {
+        else if (screen != StartMenu)
             showCommanderReport();
-            View.pageScrollY = 0;
-        }
         break;
     case 'R':
         if (screen == StarMap)
@@ -365,13 +381,10 @@ void keyCommand(int32_t key) {
     case 'V':
         if (screen == StartMenu) break;
         galaxyVariant = galaxyVariant ? 0 : 1;
-        if (screen == PlanetInfo && View.centredStar != NoSystem)
-            planetScreenText(static_cast<SystemId>(View.centredStar), View.page);
-        else if (screen == TradeInfo && View.centredStar != NoSystem) {
-            TradeCentre centre = {View.tradeCentre, View.tradeCentrePos[0], View.tradeCentrePos[1],
-                                  View.tradeCentrePos[2]};
-            tradeScreenText(static_cast<SystemId>(View.centredStar), centre, View.page);
-        }
+        if (screen == PlanetInfo)
+            buildPlanetPage(PageStar);
+        else if (screen == TradeInfo)
+            buildTradePage(PageStar);
         break;
     default: break;
     }

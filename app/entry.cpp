@@ -145,11 +145,7 @@ void entryCharacter(int32_t c) {
         break;
     case 10:
     case 13: accept(); return;
-    case 27:
-        Entry.active = 0;
-        Entry.kind = EntryFind;
-        clearText();
-        break;
+    case 27: cancelEntry(); break;
     default:
         if (Entry.length >= 64 || c < 32 || c > 126) break;
         Entry.text[Entry.length++] = titleCase(static_cast<char>(c));
@@ -157,6 +153,12 @@ void entryCharacter(int32_t c) {
         break;
     }
     composeFrame();
+}
+
+void cancelEntry() {
+    Entry.active = 0;
+    Entry.kind = EntryFind;
+    clearText();
 }
 
 void stopFlyTo() {

@@ -24,6 +24,8 @@ extern FlyTo Flight;
 
 void startEntry(EntryKind kind);
 void entryCharacter(int32_t character);
+// Ends the entry as Escape does: no longer active, its kind cleared, its text emptied.
+void cancelEntry();
 void flyToStep();
 void stopFlyTo();
 

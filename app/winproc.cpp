@@ -99,7 +99,9 @@ bool normaliseOffset(int32_t* offset, int32_t* sector) {
     return false;
 }
 
-int32_t windowProcedure(const WindowMessage& m) {
+namespace {
+
+int32_t handleMessage(const WindowMessage& m) {
     switch (m.kind) {
     case MsgSize: return resizeFrameBuffer(m.x, m.y);
     case MsgPaint:
@@ -147,7 +149,7 @@ int32_t windowProcedure(const WindowMessage& m) {
     case MsgRightUp:
         platformCaptureMouse(false);
         // A drag ends with its button even when its screen was left for one that does not drag
-        // (the save-game list, the title screen); else mouse moves would drag on without it.
+        // (the title screen); else mouse moves would drag on without it.
         if (!isDraggableScreen(View.screen) && !Input.dragging) return 0;
         Input.dragging = 0;
         Input.dragScrolls = 0;
@@ -159,6 +161,16 @@ int32_t windowProcedure(const WindowMessage& m) {
     case MsgDropFiles: dropFiles(); return 0;
     default: return 0;
     }
+}
+
+} // namespace
+
+int32_t windowProcedure(const WindowMessage& m) {
+    int32_t result = handleMessage(m);
+    // The entry lives in the star map's status line: whatever left the map (a click on a star's
+    // label or on a button) ends it as Escape would, or it would go on taking the keys unseen.
+    if (Entry.active && View.screen != StarMap) cancelEntry();
+    return result;
 }
 
 int32_t currentHoverCode() {
