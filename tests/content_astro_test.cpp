@@ -164,6 +164,8 @@ TEST(SpecialStars, TradeRoutesOfTheMapEndAtStars) {
     // The star map draws these routes from the middle of the sector that owns each table, in map
     // units (two per 1/128 sector, one per height unit), scaled by the table's factors; a star
     // with offsets (a, b) and height h in sector (dx, dy) stands at (256 dx + 2a, 256 dy + 2b, h).
+    // Each end reaches a star: one standing on it, or a real star whose real place lies within a
+    // light year of it (the routes were drawn before the stars took their real places).
     struct Point {
         int x, y, z;
     };
@@ -226,23 +228,26 @@ TEST(SpecialStars, TradeRoutesOfTheMapEndAtStars) {
           {{12, -72, -43}, {30, -28, -63}},
           {{12, -72, -43}, {-12, -49, -63}}}},
     };
-    auto starAt = [](int x, int y, int z) -> const char* {
+    auto starNear = [](int x, int y, int z, double reachLightYears) -> const char* {
+        const double unitsPerLightYear = 100.0 * 16384.0 / (2.0 * 51380.0);
         for (int k = 0; k < SpecialSectorCount; k++)
             for (int i = 0; i < sectorStarCount(k); i++) {
                 const SpecialStar& s = SpecialStars[SpecialStarStart[k] + i];
                 int sx = 256 * (SpecialSectors[k][0] - HomeSectorX) + 2 * s.x;
                 int sy = 256 * (SpecialSectors[k][1] - HomeSectorY) + 2 * s.y;
-                // The coarser tables reach only even offsets and heights.
-                if (std::abs(sx - x) <= 2 && std::abs(sy - y) <= 2 && std::abs(s.z - z) <= 2)
-                    return s.name;
+                double d = std::sqrt((sx - x) * (sx - x) / 4.0 + (sy - y) * (sy - y) / 4.0 +
+                                     double(s.z - z) * (s.z - z));
+                if (d <= reachLightYears * unitsPerLightYear) return s.name;
             }
         return nullptr;
     };
+    // The coarser tables reach only even offsets and heights.
+    auto starAt = [&](int x, int y, int z) { return starNear(x, y, z, 0.1); };
     for (const Table& t : tables)
         for (const auto& segment : t.segments)
             for (const Point& p : {segment.first, segment.second}) {
                 int x = 256 * t.dx + t.sx * p.x, y = 256 * t.dy + t.sy * p.y, z = t.sz * p.z;
-                EXPECT_NE(starAt(x, y, z), nullptr)
+                EXPECT_NE(starNear(x, y, z, 1.0), nullptr)
                     << "no star at the route end (" << p.x << ", " << p.y << ", " << p.z
                     << ") of sector (" << t.dx << ", " << t.dy << ")";
             }

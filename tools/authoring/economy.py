@@ -14,10 +14,11 @@ Rows come from two sources:
 
 Whether a generated system gets a starport depends on its development (the body generator's
 post-steps), so the rules consult tools/authoring/economy_census.tsv: the number of starports
-and cities that `vantor-query system` reported for a star at a given development. --census rebuilds the query
-tool with the tables as written, records the counts the census lacks and writes the tables
-again; repeat until it reports nothing new. --check lists rows whose population and starports
-disagree.
+and cities that `vantor-query system` reported for a star at a given development, kept with
+the star record it was counted for (a count whose star has changed since is taken again).
+--census rebuilds the query tool with the tables as written, records the counts the census
+lacks and writes the tables again; repeat until it reports nothing new. --check lists rows
+whose population and starports disagree. Both rebuild the query tool before reading the stars.
 """
 
 import argparse
@@ -165,6 +166,8 @@ class Star:
         self.dx, self.dy = dx, dy
         self.pos = (dx + self.xoff / 128.0, dy + self.yoff / 128.0)
         self.special = (dx, dy) in SPECIAL and SPECIAL.index((dx, dy)) < 48
+        # What a system's bodies are generated from besides its id: its star's record.
+        self.record = f"{self.z},{self.yoff},{self.xoff},{self.type},{self.multiplicity}"
 
 
 def query(args, opts):
@@ -201,23 +204,29 @@ def dist(a, b):
 # ---- Census of starports --------------------------------------------------------------------
 
 class Census:
-    def __init__(self):
+    """Counts keyed by id and development, each with the star record it was counted for: a
+    count whose star has since changed (a hand-made star moved or replaced) is dropped."""
+
+    def __init__(self, stars):
+        self.records = {s.id: s.record for s in stars}
         self.counts = {}  # (id, development) -> starports
         self.missing = set()  # what the rules asked for and the census lacked
         if os.path.exists(CENSUS):
             for line in open(CENSUS):
                 if line.startswith("#") or not line.strip():
                     continue
-                sid, dev, ports = line.split()
-                self.counts[(int(sid, 16), int(dev))] = int(ports)
+                sid, dev, ports, record = line.split()
+                if self.records.get(int(sid, 16), record) == record:
+                    self.counts[(int(sid, 16), int(dev))] = int(ports)
 
     def write(self):
         with open(CENSUS, "w") as f:
             f.write("# Starports and cities of a system at a development level, as `vantor-query\n")
-            f.write("# system` counts them. Written by economy.py --census, read by economy.py.\n")
-            f.write("# id\tdevelopment\tstarports\n")
+            f.write("# system` counts them, and the star record (z,y,x,type,multiplicity) they\n")
+            f.write("# were counted for. Written by economy.py --census, read by economy.py.\n")
+            f.write("# id\tdevelopment\tstarports\tstar\n")
             for (sid, dev), ports in sorted(self.counts.items()):
-                f.write(f"0x{sid:08X}\t{dev}\t{ports}\n")
+                f.write(f"0x{sid:08X}\t{dev}\t{ports}\t{self.records.get(sid, '-')}\n")
 
 
 # ---- Regions ---------------------------------------------------------------------------------
@@ -637,18 +646,18 @@ NOTABLE = {
         detail="The two orange suns of 61 Cygni circle each other far apart. Settled early and "
         "steadily, the system grows grain, builds farm machinery for the colonies, and keeps "
         "some of the oldest courts and banks of the Federation."),
-    "Eta Cassiopeiae": settled(
+    "Vessaline": settled(
         7, 235, FED_DEMOCRACY, FED, 0, (3, 0), "hightech",
         summary="University worlds. Exports computers.",
-        detail="The bright yellow primary of Eta Cassiopeiae and its orange companion are home "
-        "to the great Federal universities and institutes. Their laboratories design most of "
-        "the computers and robots built in the Core."),
-    "Gliese 667": settled(
+        detail="The bright yellow primary of Vessaline and its orange companion are home to the "
+        "great Federal universities and institutes. Their laboratories design most of the "
+        "computers and robots built in the Core."),
+    "36 Ophiuchi": settled(
         6, 200, FED_DEMOCRACY, FED, 0, (2, 0), "agricultural",
         summary="Breadbasket of the Core.",
-        detail="A triple star of two orange suns and a distant red dwarf. The settled worlds "
-        "circle the red dwarf, Gliese 667 Cc with its own native life first among them, and "
-        "their farms made the system the great grain producer of the Federation. Bulk "
+        detail="Two orange suns swing around each other on a long, stretched orbit, and a third "
+        "keeps its distance far beyond them. The living world Demeter circles the first sun, "
+        "and its farms made the system the great grain producer of the Federation. Bulk "
         "freighters leave for Sol every day; farm machinery and fertilizer always sell."),
     "Altair": settled(
         5, 220, FED_DEMOCRACY, FED, 0, (3, 0), "hightech", census=True,
@@ -656,11 +665,11 @@ NOTABLE = {
         detail="Altair spins so fast that it bulges at its equator. Federal astronomers and "
         "engineers work here in shielded stations, studying the star and testing new drives "
         "far from busy lanes."),
-    "Alpha Mensae": settled(
+    "L 98-59": settled(
         9, 245, IMPERIAL, IMP, 0, (0, 8), "capital", extra={SLAVES: -4}, census=True,
         summary="Throne world of the Empire.",
-        detail="Alpha Mensae is the seat of the Emperor and the heart of the Empire. Its one "
-        "habitable world is hot and thin-aired, and the capital is built under vast domes where "
+        detail="L 98-59, a quiet red dwarf ringed by small rocky worlds, is the seat of the "
+        "Emperor and the heart of the Empire. The capital is built under vast domes where "
         "palaces, ministries and the Senate crowd together. The yards in orbit build the "
         "Imperial battle fleet. Slaves are bought and sold openly, as everywhere in the Empire; "
         "private weapons are not."),
@@ -702,44 +711,22 @@ NOTABLE = {
         "Sirius is the brightest star in the night sky of Earth: a hot white star with a white "
         "dwarf companion, the remains of a star once greater than Sirius itself. The pair has "
         "no worlds, and its glare makes the system a navigation hazard."),
-    "Vega": about(
-        "Vega is a young, fast-spinning white star ringed by dust. It was the first star beyond "
-        "the Sun to be photographed, and for centuries the yardstick of every star's "
-        "brightness."),
-    "Arcturus": about(
-        "Arcturus is an old orange giant, some twenty-five times the Sun's width, crossing this "
-        "part of the galaxy on a steep orbit of its own. It is billions of years older than "
-        "Sol."),
-    "Fomalhaut": about(
-        "Fomalhaut is a young white star inside a broad ring of ice and dust, the raw material "
-        "of worlds still forming. Navigators give the ring a wide berth."),
+    "Kapteyn's Star": about(
+        "Kapteyn's Star is a red subdwarf from the galaxy's halo, billions of years older than "
+        "the Sun. It crosses the neighbourhood of Sol on a steep orbit that runs backwards "
+        "around the galactic centre, faster across Earth's sky than any star but Barnard's."),
+    "Epsilon Indi": about(
+        "Epsilon Indi is an orange dwarf with a giant planet of its own and, far out, a pair of "
+        "brown dwarfs: failed stars, too small to shine, circling each other."),
+    "40 Eridani": about(
+        "40 Eridani is a triple: an orange dwarf, and far beyond it a white dwarf and a red "
+        "dwarf circling each other. The white dwarf was the first such star ever recognised."),
+    "Luyten 726-8": about(
+        "Luyten 726-8 is a pair of dim red dwarfs. One of them, UV Ceti, gave its name to the "
+        "flare stars, which can brighten many times over within minutes."),
     "Procyon": about(
         "Procyon is a bright yellow-white star with a faint white dwarf companion: the burnt-out "
         "core of a star that was once the brighter of the two."),
-    "Capella": about(
-        "Capella is two yellow giants in a close orbit, with a pair of red dwarfs circling far "
-        "beyond them."),
-    "Aldebaran": about(
-        "Aldebaran is an orange giant that has burnt the hydrogen of its core. Its swollen outer "
-        "layers reach almost as far as Mercury's orbit around Sol."),
-    "Regulus": about(
-        "Regulus spins so fast that it is nearly torn apart: it is flattened into an egg shape, "
-        "its poles far hotter than its equator."),
-    "Castor": about(
-        "Castor looks like one star from Earth but is six: three close pairs of stars bound "
-        "together in one system."),
-    "Pollux": about(
-        "Pollux is an orange giant, the nearest giant star to Sol, and a landmark for every "
-        "navigator of the Core."),
-    "Mizar": about(
-        "Mizar was the first double star ever seen through a telescope. Closer study found each "
-        "of its stars to be a pair itself."),
-    "Beta Pictoris": about(
-        "Beta Pictoris is a young star still wrapped in the disc of dust and rock from which its "
-        "planets form. Comets fall into it by the thousand."),
-    "Beta Hydri": about(
-        "Beta Hydri is an old yellow star, slowly swelling as it ages. It lies on the line "
-        "between the Federation and the Empire, and both have claimed it for a century."),
     "Spica": surveyed(
         "Blue giant binary. Survey beacon only.",
         "The two hot blue stars of Spica orbit each other in four days, so close that both are "
@@ -932,10 +919,12 @@ def main():
     opts.query = opts.query or os.path.join(opts.build, "vantor-query")
 
     global EMPIRE
+    if opts.census or opts.check:
+        rebuild(opts)  # the stars are read through the query tool: it must hold the tables
     special, generated = read_stars(opts)
     capital = [s for s in special if (s.dx, s.dy) == (1, -4)][0]
     EMPIRE = capital.pos
-    census = Census()
+    census = Census(special + generated)
     if opts.census:
         take_census(special, generated, census, opts)
     tables = write_all(special, generated, census)

@@ -15,8 +15,9 @@ list ends with an empty record before the next list begins, parents come before 
 
 The Sun's family uses real masses, orbits, eccentricities, inclinations (moons to their
 planet's equator) and mean temperatures; Mars is terraformed and the settlements and starports
-are ours. The other systems keep what is known of them (companion stars, the planets of
-Epsilon Eridani and Gliese 667 C, Barnard's Star b) and add worlds of our own.
+are ours. The other real systems keep what is known of them (companion stars, the planet of
+Epsilon Eridani, Barnard's Star b) and add worlds of our own. Each system's star is the one that
+tools/authoring/named_stars.py puts in its place (HANDMADE there).
 """
 
 import os
@@ -24,6 +25,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fixed_tables  # noqa: E402
+import named_stars  # noqa: E402
 
 OUTPUT = os.path.join(fixed_tables.ROOT, "data", "handmade.tsv")
 STORE_SIZE = 147
@@ -185,24 +187,23 @@ EPSILON_ERIDANI = [
     body("Hronn", "Aegir", 30, -155, PLANETOID, km=700000, ecc=10, incl=0.6, phase=115),
 ]
 
-# A triple: two orange dwarfs close together and a red dwarf far out whose planets are known
-# (b hot, c in the temperate zone, e and f colder); we settle c and f.
-GLIESE_667 = [
-    star("Gliese 667 A", 0.73, 4350, STAR_K),
-    star("Gliese 667 B", 0.69, 4127, STAR_K, around="Gliese 667 A", au=12.6, ecc=580, phase=65),
-    star("Gliese 667 C", 0.33, 3077, STAR_M, around="Gliese 667 A", au=230.0, ecc=0, incl=4.0,
-         phase=290),
-    body("Gliese 667 Cb", "Gliese 667 C", 3349, 150, THICK_CORROSIVE, au=0.0505, ecc=130,
-         incl=0.0, phase=110),
-    body("Gliese 667 Cc", "Gliese 667 C", 2270, 4, LIFE_COLD, au=0.125, ecc=20, incl=0.5,
-         phase=40),
-    city("Scorpius Landing", "Gliese 667 Cc", 71.0, 8.0),
-    port("Stinger Exchange", "Gliese 667 Cc", TRADING_POST, 72, 21000, 180),
-    body("Gliese 667 Cf", "Gliese 667 C", 1610, -30, WATER_CORROSIVE, au=0.156, ecc=30,
-         incl=0.6, phase=300),
-    city("Cf Survey Base", "Gliese 667 Cf", -12.0, 46.0),
-    body("Gliese 667 Ce", "Gliese 667 C", 1610, -60, AMMONIA, au=0.213, ecc=20, incl=0.4,
+# 36 Ophiuchi: two orange dwarfs on a long, very eccentric orbit, and a third (C) thousands of
+# astronomical units out, a star of its own too far away for this list. No planets are known;
+# the worlds of A and B are ours, named for the harvest, since the system feeds the Core.
+OPHIUCHI_36 = [
+    star("36 Ophiuchi A", 0.85, 4830, STAR_K),
+    star("36 Ophiuchi B", 0.85, 4870, STAR_K, around="36 Ophiuchi A", au=70.0, ecc=900,
+         phase=65),
+    body("Pomona", "36 Ophiuchi A", 420, 260, THICK_CORROSIVE, au=0.3, ecc=30, incl=1.1,
+         phase=110),
+    body("Demeter", "36 Ophiuchi A", 640, 16, LIFE, au=0.78, ecc=20, incl=0.5, phase=40),
+    city("Sheaf Landing", "Demeter", 71.0, 8.0),
+    port("Granary Exchange", "Demeter", TRADING_POST, 72, 21000, 180),
+    body("Flora", "Demeter", 5, -10, SMALL_ROCK, km=330000, ecc=30, incl=2.0, phase=300),
+    body("Annona", "36 Ophiuchi B", 300, 9, TERRAFORMED_SMALL, au=0.62, ecc=25, incl=0.6,
          phase=230),
+    city("Annona Mills", "Annona", -12.0, 46.0),
+    body("Consus", "36 Ophiuchi A", 1610, -120, AMMONIA, au=1.9, ecc=40, incl=1.4, phase=15),
 ]
 
 # Bessel's star: a wide pair of orange dwarfs with no planets known; worlds of our own, named
@@ -223,31 +224,31 @@ CYGNI_61 = [
          phase=150),
 ]
 
-# Achird and its dim companion: a Sun-like star with a living world of our own making.
-ETA_CASSIOPEIAE = [
-    star("Eta Cassiopeiae A", 0.97, 5700, STAR_G),
-    star("Eta Cassiopeiae B", 0.57, 3700, STAR_K, around="Eta Cassiopeiae A", au=71.0, ecc=497,
-         incl=0.0, phase=10),
-    body("Seren", "Eta Cassiopeiae A", 350, 420, THICK_CORROSIVE, au=0.35, ecc=30, incl=2.2,
+# Vessaline, a star of our own, and its dim companion: a Sun-like star with a living world.
+VESSALINE = [
+    star("Vessaline A", 0.97, 5700, STAR_G),
+    star("Vessaline B", 0.57, 3700, STAR_K, around="Vessaline A", au=71.0, ecc=497, incl=0.0,
+         phase=10),
+    body("Seren", "Vessaline A", 350, 420, THICK_CORROSIVE, au=0.35, ecc=30, incl=2.2,
          phase=280),
-    body("Aurelia", "Eta Cassiopeiae A", 640, 17, LIFE, au=1.1, ecc=14, incl=0.5, phase=120),
-    city("Port Achird", "Aurelia", -3.5, 41.2),
+    body("Aurelia", "Vessaline A", 640, 17, LIFE, au=1.1, ecc=14, incl=0.5, phase=120),
+    city("Port Vessal", "Aurelia", -3.5, 41.2),
     city("Cassiel", "Aurelia", 121.0, -15.8),
     city("Tiara Falls", "Aurelia", 64.4, 5.3),
     port("Queen's Ring", "Aurelia", ORBITAL_CITY, 80, 11000, 60),
     port("Aurelia Highport", "Aurelia", STATION, 77, 36000, 200),
     body("Nacre", "Aurelia", 6, 5, SMALL_ROCK, km=402000, ecc=40, incl=4.5, phase=330),
     city("Nacre Depot", "Nacre", -60.0, 0.0),
-    body("Ormond", "Eta Cassiopeiae A", 110, -45, THIN_ATMOSPHERE, au=1.8, ecc=60, incl=1.1,
+    body("Ormond", "Vessaline A", 110, -45, THIN_ATMOSPHERE, au=1.8, ecc=60, incl=1.1,
          phase=20),
     city("Ormond Mines", "Ormond", 150.0, -22.0),
-    body("Calder", "Eta Cassiopeiae A", 250000, -130, LARGE_GAS_GIANT, au=4.6, ecc=45, incl=1.4,
+    body("Calder", "Vessaline A", 250000, -130, LARGE_GAS_GIANT, au=4.6, ecc=45, incl=1.4,
          phase=165),
     port("Calder Exchange", "Calder", TRADING_POST, 72, 240000, 90),
     body("Brisa", "Calder", 25, -160, PLANETOID, km=610000, ecc=6, incl=0.3, phase=250),
     body("Veil", "Calder", 14, -175, METHANE, km=1150000, ecc=18, incl=0.6, phase=35),
     city("Veil Refinery", "Veil", 12.0, 55.0),
-    body("Lumen", "Eta Cassiopeiae A", 9000, -205, SMALL_GAS_GIANT, au=11.0, ecc=35, incl=2.8,
+    body("Lumen", "Vessaline A", 9000, -205, SMALL_GAS_GIANT, au=11.0, ecc=35, incl=2.8,
          phase=240),
     body("Gleam", "Lumen", 5, -210, SMALL_ROCK, km=330000, ecc=3, incl=0.2, phase=75),
 ]
@@ -299,9 +300,9 @@ SYSTEMS = {
     (0, 0, 0): SOL,
     (0, 0, 1): ALPHA_CENTAURI,
     (1, 0, 0): EPSILON_ERIDANI,
-    (-2, -1, 3): GLIESE_667,
+    (-2, -1, 3): OPHIUCHI_36,
     (-1, 1, 0): CYGNI_61,
-    (0, 2, 1): ETA_CASSIOPEIAE,
+    (0, 2, 1): VESSALINE,
     (-1, 0, 1): ROSS_154,
     (-3, -6, 0): DUNVAR,
     (-3, -6, 1): MARROWEN,
@@ -317,7 +318,13 @@ def lists_in_store_order():
         key = fixed_tables.split_id(sid)
         if key not in SYSTEMS:
             raise SystemExit("no list for hand-made system %08X" % sid)
+        # The list's first body is the star the map puts there (or its primary, "... A").
+        star = named_stars.HANDMADE[key]
+        if SYSTEMS[key][0]["name"] not in (star, star + " A"):
+            raise SystemExit("%s is not the star at %s" % (SYSTEMS[key][0]["name"], key))
         result.append((first, SYSTEMS[key][0]["name"], SYSTEMS[key]))
+    if [BARNARDS_STAR[0]["name"]] != named_stars.FALLBACK_USERS:
+        raise SystemExit("the fallback list belongs to " + ", ".join(named_stars.FALLBACK_USERS))
     result.append((FALLBACK_RECORD, "fallback: " + BARNARDS_STAR[0]["name"], BARNARDS_STAR))
     return sorted(result, key=lambda t: t[0])
 
