@@ -5,7 +5,7 @@
 # folders under build/.
 set -euo pipefail
 cd "$(dirname "$0")"
-./tools/install-deps.sh
+./tools/install-deps.sh --tests
 jobs=$(nproc)
 
 echo "== formatting"
@@ -41,7 +41,7 @@ cmake --build build/tsan --target vantor-tests
   ../build/tsan/vantor-tests --gtest_brief=1 --gtest_filter="$(cat threaded-tests.txt)")
 
 echo "== end-to-end tests"
-xvfb-run -a -s "-screen 0 1024x768x24" \
+xvfb-run -a -s "-screen 0 1920x1080x24" \
   ctest --test-dir build/release -L e2e --output-on-failure
 
 if [ -x tools/run-fuzzers.sh ]; then

@@ -1,17 +1,21 @@
 // The configuration file: one optional text file of "Key value" lines, read once at start-up.
 #include "app/config.h"
 
+#include "app/places.h"
 #include "base/errorbox.h"
 #include "base/settings.h"
 #include "gfx/framebuffer.h"
 #include "platform/i_platform.h"
 #include "text/text.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+
+int ConfiguredScale = 1;
 
 namespace {
 
@@ -100,21 +104,40 @@ void readPlainFont(char* value) {
 void readSaveGameDirectory(const char* value) {
     SaveGameDirectory[0] = 0;
     value = skipBlanks(value);
-    std::snprintf(SaveGameDirectory, sizeof SaveGameDirectory, "%s", value);
-    char message[LineRoom + 80];
-    PathKind kind = platformFindFirst(SaveGameDirectory);
+    // A relative path is taken from the configuration's folder; one too long with it is missing.
+    configurationPath(value, SaveGameDirectory, sizeof SaveGameDirectory);
+    const char* shown = SaveGameDirectory[0] ? SaveGameDirectory : value;
+    char message[sizeof SaveGameDirectory + 80];
+    PathKind kind = SaveGameDirectory[0] ? platformFindFirst(SaveGameDirectory) : PathMissing;
     if (kind == PathMissing) {
         std::snprintf(message, sizeof message, "The Save Game directory \"%s\" could not be found",
-                      SaveGameDirectory);
+                      shown);
     } else if (kind != PathDirectory) {
         std::snprintf(message, sizeof message,
-                      "The Save Game directory \"%s\" does not specify a directory",
-                      SaveGameDirectory);
+                      "The Save Game directory \"%s\" does not specify a directory", shown);
     } else {
         return;
     }
     showErrorBox(message);
     SaveGameDirectory[0] = 0;
+}
+
+// "Scale 1" to "Scale 4", or "Scale auto" (0); anything else is shown and ignored.
+void readScale(const char* value) {
+    value = skipBlanks(value);
+    if (strcasecmp(value, "auto") == 0) {
+        ConfiguredScale = 0;
+        return;
+    }
+    char* end;
+    long factor = std::strtol(value, &end, 10);
+    if (std::isdigit(static_cast<unsigned char>(*value)) && !*end && factor >= 1 && factor <= 4) {
+        ConfiguredScale = static_cast<int>(factor);
+        return;
+    }
+    char message[LineRoom + 80];
+    std::snprintf(message, sizeof message, "The Scale \"%s\" is not 1, 2, 3, 4 or auto", value);
+    showErrorBox(message);
 }
 
 struct ColourKey {
@@ -156,6 +179,10 @@ void handleLine(char* line) {
         readWholePixelFont(BigFont, 48, line + 7, true);
     else if (keyMatches(line, "Vantordirectory"))
         readSaveGameDirectory(line + 15);
+    // Tried last: no other key begins with "Scale" nor "Scale" with another key, so the keys
+    // before it match exactly the lines they always matched.
+    else if (keyMatches(line, "Scale"))
+        readScale(line + 5);
 }
 
 } // namespace
@@ -179,5 +206,5 @@ void loadConfigurationFrom(const char* fileName) {
 }
 
 void loadConfiguration() {
-    loadConfigurationFrom("VantorOrbwick.cfg");
+    loadConfigurationFrom(ConfigurationFile);
 }

@@ -7,6 +7,13 @@ extern const unsigned char ToolbarIcons[7 * 48 * 48];
 // modes, star filter.
 extern const unsigned char FeatureIcons[4 * 48 * 48];
 
+// data/window_icon.ppm and data/window_icon_alpha.pgm: the window's 64 x 64 icon, as red, green
+// and blue bytes per pixel and an opacity per pixel.
+extern const int WindowIconColoursWidth;
+extern const int WindowIconColoursHeight;
+extern const unsigned char WindowIconColours[64 * 64 * 3];
+extern const unsigned char WindowIconOpacity[64 * 64];
+
 // data/help_*.text: the help pages for the title screen, the information pages and the maps.
 extern const char HelpTitleText[];
 extern const char HelpPagesText[];

@@ -9,8 +9,11 @@
 constexpr const char* WindowTitle = "Vantor Orbwick [Apr 29 2005]";
 constexpr int TimerId = 6502;
 
-// Start-up up to and including the first frame. False when the window could not be made.
-bool startUp();
+// Start-up up to and including the first frame. False when the window could not be made. The
+// window program on a desktop (`desktop`) also finds its configuration in the user's
+// configuration folder and the installed share folder; tests and headless shots use the current
+// folder alone.
+bool startUp(bool desktop = false);
 // Runs until the quit message; returns its exit code.
 int runMainLoop();
 // One software tick of the main loop: counts tickCount (unless the timer already did) and sends

@@ -1,5 +1,7 @@
 // Start-up and the main loop.
 #include "app/config.h"
+#include "app/content.h"
+#include "app/places.h"
 #include "app/shell.h"
 #include "base/viewstate.h"
 #include "galaxy/handmade.h"
@@ -13,15 +15,22 @@
 uint8_t applicationActive;
 uint8_t timerTicked;
 
-bool startUp() {
-    loadShipModel("dravok.dat", &TitleShip);
+bool startUp(bool desktop) {
+    locateProgramFiles(desktop);
+    char shipModel[1024];
+    findProgramFile("dravok.dat", shipModel, sizeof shipModel);
+    loadShipModel(shipModel, &TitleShip);
     clearHotspots();
     resetBodyTree();
     if (!platformCreateWindow(640, 480, WindowTitle)) return false;
+    platformSetWindowIcon(WindowIconColoursWidth, WindowIconColoursHeight, WindowIconColours,
+                          WindowIconOpacity);
     buildPalette();
     resetFontSettings();
     SaveGameDirectory[0] = 0;
+    ConfiguredScale = 1;
     loadConfiguration();
+    platformSetPixelScale(ConfiguredScale ? ConfiguredScale : platformLargestPixelScale(640, 480));
     initFonts();
     completePalette();
     buildHandMadeStore();

@@ -11,3 +11,5 @@ void resetFontSettings() {
 }
 
 char SaveGameDirectory[261];
+char ConfigurationFolder[1024];
+char SurveyFileName[1024] = "gps2data.txt";

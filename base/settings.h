@@ -19,3 +19,9 @@ void resetFontSettings();
 
 // The save-game folder named by the configuration; empty when not set.
 extern char SaveGameDirectory[261];
+
+// Where the configuration was found, ending in "/": relative paths in it are taken from there.
+// Empty for the current folder (or no configuration).
+extern char ConfigurationFolder[1024];
+// The survey database's file: "gps2data.txt" of the configuration's folder, or the installed one.
+extern char SurveyFileName[1024];

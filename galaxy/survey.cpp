@@ -3,6 +3,7 @@
 // the shell shows the list as a tree.
 #include "galaxy/survey.h"
 
+#include "base/settings.h"
 #include "platform/i_platform.h"
 
 #include <cstdio>
@@ -126,7 +127,7 @@ void loadSurveyDataFrom(const char* path) {
 }
 
 void loadSurveyData() {
-    loadSurveyDataFrom("gps2data.txt");
+    loadSurveyDataFrom(SurveyFileName);
 }
 
 void surveyScreenText(PageText& out) {

@@ -16,7 +16,8 @@ struct SurveyNode {
 };
 extern SurveyNode* SurveyList;
 
-// Reads "gps2data.txt" from the current directory into SurveyList (once).
+// Reads the survey file (SurveyFileName: "gps2data.txt" of the configuration's folder, else the
+// installed one) into SurveyList (once).
 void loadSurveyData();
 // The same for any file (tests). Does nothing while SurveyList holds a database.
 void loadSurveyDataFrom(const char* path);

@@ -9,6 +9,7 @@
 #include <glob.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -67,6 +68,18 @@ void platformNativePath(const char* path, char* out, size_t size) {
     size_t n = s.size() < size - 1 ? s.size() : size - 1;
     std::memcpy(out, s.data(), n);
     out[n] = 0;
+}
+
+void platformPathFrom(const char* folder, const char* path, char* out, size_t size) {
+    if (size == 0) return;
+    bool stays = !path[0] || path[0] == '\\' || path[0] == '/';
+    size_t a = stays ? 0 : std::strlen(folder), b = std::strlen(path);
+    if (a + b >= size) {
+        out[0] = 0;
+        return;
+    }
+    std::memmove(out, folder, a);
+    std::memmove(out + a, path, b + 1);
 }
 
 FILE* platformOpenFile(const char* path, const char* mode) {
@@ -169,6 +182,39 @@ bool platformListDirectory(const char* directory,
     return true;
 }
 
+namespace {
+
+bool copyPath(const std::string& path, char* out, size_t size) {
+    if (path.size() >= size) return false;
+    std::memcpy(out, path.c_str(), path.size() + 1);
+    return true;
+}
+
+} // namespace
+
+bool platformUserConfigFolder(const char* program, char* out, size_t size) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/') return copyPath(std::string(config) + "/" + program, out, size);
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return false;
+    return copyPath(std::string(home) + "/.config/" + program, out, size);
+}
+
+bool platformInstalledDataFolder(const char* program, char* out, size_t size) {
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return false;
+    std::string path(exe, static_cast<size_t>(n));
+    // bin/program -> the installation's top folder.
+    for (int up = 0; up < 2; up++) {
+        size_t slash = path.rfind('/');
+        if (slash == std::string::npos) return false;
+        path.erase(slash);
+    }
+    path += std::string("/share/") + program;
+    return kindOf(path) == PathDirectory && copyPath(path, out, size);
+}
+
 bool platformFindFontFile(const char* fileName, char* out, size_t size) {
     if (!fileName || !*fileName || std::strchr(fileName, '/') || size == 0) return false;
     std::vector<std::string> folders = {"/usr/share/fonts", "/usr/local/share/fonts"};
@@ -180,12 +226,7 @@ bool platformFindFontFile(const char* fileName, char* out, size_t size) {
         folders.push_back(std::string(home) + "/.fonts");
     }
     std::string found;
-    for (const std::string& folder : folders) {
-        if (findInFolder(folder, fileName, 0, &found)) {
-            if (found.size() >= size) return false;
-            std::memcpy(out, found.c_str(), found.size() + 1);
-            return true;
-        }
-    }
+    for (const std::string& folder : folders)
+        if (findInFolder(folder, fileName, 0, &found)) return copyPath(found, out, size);
     return false;
 }

@@ -137,6 +137,23 @@ void platformSetTitle(const char* title) {
     state().record.title = title;
 }
 
+void platformSetWindowIcon(int width, int height, const uint8_t*, const uint8_t*) {
+    state().record.iconWidth = width;
+    state().record.iconHeight = height;
+}
+
+// The simulated window has no pixels of its own: the scale is only recorded.
+void platformSetPixelScale(int factor) {
+    state().record.pixelScale = factor < 1 ? 1 : factor;
+}
+
+int platformLargestPixelScale(int width, int height) {
+    if (width < 1 || height < 1) return 1;
+    int across = state().screenWidth / width, down = state().screenHeight / height;
+    int factor = across < down ? across : down;
+    return factor < 1 ? 1 : factor;
+}
+
 void platformScreenSize(int* width, int* height) {
     *width = state().screenWidth;
     *height = state().screenHeight;

@@ -45,6 +45,8 @@ struct MemoryRecord {
     PaletteColour palette[256] = {};
     bool repaintPending = false;
     bool acceptsDroppedFiles = false;
+    int iconWidth = 0, iconHeight = 0; // of the window's icon; 0 x 0 when none was set
+    int pixelScale = 1;                // as last set
 };
 const MemoryRecord& memoryRecord();
 

@@ -81,7 +81,12 @@ enum CursorShape { CursorArrow = 0, CursorMove = 1, CursorHand = 2 };
 // ---- Window ----------------------------------------------------------------------------------
 
 // Creates the one main window, hidden, with the given client size and title, its client area
-// centred on the primary screen the way start-up places it. False when it cannot be made.
+// centred on the primary screen the way start-up places it. False when it cannot be made; the
+// real window then has said why on standard error (no X11 or Wayland display, say).
+//
+// The real window keeps F11 and Alt+Enter for itself: they switch between the window and the
+// whole screen (at the desktop's resolution), which reaches the window procedure as a MsgSize
+// like any resize; the keys themselves reach it neither down nor up.
 bool platformCreateWindow(int clientWidth, int clientHeight, const char* title);
 // Shows the window. Start-up sizes and paints it at once itself; later changes of the client
 // area arrive as MsgSize.
@@ -89,8 +94,21 @@ void platformShowWindow();
 // Destroys the window: MsgDestroy is queued.
 void platformDestroyWindow();
 void platformSetTitle(const char* title);
+// The icon the desktop shows for the window: width x height pixels, row by row, each with its
+// red, green and blue bytes in colours and its opacity (0 clear .. 255 solid) in opacity.
+void platformSetWindowIcon(int width, int height, const uint8_t* colours, const uint8_t* opacity);
 void platformScreenSize(int* width, int* height);
+// The client area in the frame's pixels (the window's pixels divided by the pixel scale).
 void platformClientSize(int* width, int* height);
+
+// Shows every pixel of the frame as a factor x factor block of the window's pixels, for screens
+// with small pixels. The client area, every MsgSize and every mouse position are then in the
+// frame's pixels; the window keeps its client area in those pixels and grows or shrinks around
+// it. 1 (the default) shows the frame one to one.
+void platformSetPixelScale(int factor);
+// The largest whole factor (at least 1) that leaves at least width x height frame pixels on the
+// screen the window is on.
+int platformLargestPixelScale(int width, int height);
 
 // A colour of the frame's palette.
 struct PaletteColour {
@@ -147,6 +165,10 @@ bool platformDroppedFile(char* out, size_t size);
 // Paths written in the configuration use "\" as separator; on this system it becomes "/".
 // Relative paths are relative to the current directory.
 void platformNativePath(const char* path, char* out, size_t size);
+// A path as written in a file of `folder` (ending in "/", or empty for the current folder): a
+// relative one is taken from that folder; an absolute or empty one stays as written. Empty when
+// the result does not fit in `size`.
+void platformPathFrom(const char* folder, const char* path, char* out, size_t size);
 // fopen of the native form of the path.
 FILE* platformOpenFile(const char* path, const char* mode);
 
@@ -174,6 +196,15 @@ struct DirectoryEntry {
 bool platformListDirectory(const char* directory,
                            bool (*visit)(const DirectoryEntry& entry, void* context),
                            void* context);
+
+// The user's configuration folder for the program: $XDG_CONFIG_HOME/program, else
+// $HOME/.config/program (an XDG_CONFIG_HOME that is not an absolute path counts as unset). False
+// when there is no home to take it from. The folder need not exist.
+bool platformUserConfigFolder(const char* program, char* out, size_t size);
+// The folder that an installation gives the program's shared files: share/program beside the
+// folder of the running executable (/usr/bin and /usr/share/program, say). False when it is not
+// there (a program run from its build folder).
+bool platformInstalledDataFolder(const char* program, char* out, size_t size);
 
 // Looks for a font file by its file name in the system's and the user's font folders and their
 // subfolders. Writes the full path and returns true when found.

@@ -2,11 +2,13 @@
 // i_platform.h and kept in a queue of our own, so that a paint can wait until nothing else is
 // waiting and a key's character can follow its key-down the way a desktop delivers them.
 #include "platform/i_platform.h"
+#include "platform/i_x11.h"
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -64,10 +66,15 @@ struct SdlPlatform {
     bool paintPending = false;
     bool minimised = false;
     bool active = false;
-    int reportedWidth = 0, reportedHeight = 0; // the client size the last MsgSize told
-    uint16_t modifiers = 0;                    // at the latest translated key event
-    uint16_t heldModifiers = 0;                // at the latest delivered message
-    int mouseX = 0, mouseY = 0;                // at the latest translated mouse event
+    int reportedWidth = 0, reportedHeight = 0;         // the client size the last MsgSize told
+    uint16_t modifiers = 0;                            // at the latest translated key event
+    uint16_t heldModifiers = 0;                        // at the latest delivered message
+    int mouseX = 0, mouseY = 0;                        // at the latest translated mouse event
+    int scale = 1;                                     // window pixels per frame pixel, each way
+    SDL_Scancode fullscreenKey = SDL_SCANCODE_UNKNOWN; // switched the screen; its release too
+    // The whole screen made by hand (no window manager to ask), and the window it replaced.
+    bool fullscreenByHand = false;
+    SDL_Rect windowed = {0, 0, 0, 0};
     std::map<int, SDL_TimerID> timers;
     SDL_Cursor* cursors[3] = {};
     // The frame surface wraps the program's pixels; it is made anew when they move.
@@ -75,6 +82,8 @@ struct SdlPlatform {
     const uint8_t* framePixels = nullptr;
     int frameWidth = 0, frameHeight = 0, framePitch = 0;
     PaletteColour framePalette[256] = {};
+    // At a pixel scale above 1: the frame in the window's pixel format, before it is enlarged.
+    SDL_Surface* converted = nullptr;
     bool acceptDrops = false;
     bool dropTaken = false; // the current drop already named its first file
     std::string dropped;
@@ -88,6 +97,36 @@ void post(MessageKind kind, int32_t code = 0, int32_t x = 0, int32_t y = 0) {
     state.queue.push_back(QueuedMessage{WindowMessage{kind, code, x, y}, state.modifiers});
 }
 
+// The window's class (WM_CLASS on X11, the application id on Wayland): the name of the menu
+// entry, so that a desktop groups the window under the entry and shows its icon.
+constexpr const char* WindowClass = "vantor-orbwick";
+
+const char* displayName(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value ? value : "(not set)";
+}
+
+// Only the drivers that show a window on a desktop: others (offscreen, a framebuffer console)
+// would let the program run where nobody sees it and nothing can end it. X11 first, as SDL
+// itself prefers; a user who asks for Wayland (SDL_VIDEODRIVER=wayland) gets it first. Wayland
+// is tried only where a session named its display (the library complains on stderr otherwise).
+bool openVideo() {
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool waylandFirst = wanted && std::strcmp(wanted, "wayland") == 0;
+    const char* drivers[] = {waylandFirst ? "wayland" : "x11", waylandFirst ? "x11" : "wayland"};
+    for (const char* driver : drivers) {
+        if (std::strcmp(driver, "wayland") == 0 && !(wayland && *wayland)) continue;
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    }
+    std::fprintf(stderr,
+                 "vantor-orbwick: no X11 or Wayland display to open the window on "
+                 "(DISPLAY=%s, WAYLAND_DISPLAY=%s)\n",
+                 displayName("DISPLAY"), displayName("WAYLAND_DISPLAY"));
+    return false;
+}
+
 bool sdlReady() {
     if (state.ready) return true;
     // A desktop program: let the screen saver run, keep the compositor, capture the mouse only
@@ -98,7 +137,13 @@ bool sdlReady() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) return false;
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", WindowClass);
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", WindowClass);
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) return false;
+    if (!openVideo()) {
+        SDL_Quit();
+        return false;
+    }
     state.timerEvent = SDL_RegisterEvents(1);
     if (state.timerEvent == static_cast<Uint32>(-1)) {
         SDL_Quit();
@@ -113,7 +158,16 @@ bool sdlReady() {
 
 // ---- Window events ------------------------------------------------------------------------------
 
-void reportSize(int width, int height) {
+// A position or size in window pixels as frame pixels (rounding toward minus infinity, so that a
+// pointer just left of or above the window stays outside it).
+int toFrame(int windowPixels) {
+    int q = windowPixels / state.scale;
+    return q * state.scale > windowPixels ? q - 1 : q;
+}
+
+// The window's client size in frame pixels.
+void reportSize(int windowWidth, int windowHeight) {
+    int width = toFrame(windowWidth), height = toFrame(windowHeight);
     if (width == state.reportedWidth && height == state.reportedHeight) return;
     state.reportedWidth = width;
     state.reportedHeight = height;
@@ -209,6 +263,54 @@ const KeyCode KeypadNavigation[] = {
     {SDLK_KP_PERIOD, KeyDelete},
 };
 
+bool fullscreen() {
+    return state.fullscreenByHand || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN);
+}
+
+// The whole screen at the desktop's resolution, as the window manager makes it. Without one
+// the window covers its screen by itself (and goes back to where it was).
+void switchFullscreen() {
+    if (state.fullscreenByHand) {
+        state.fullscreenByHand = false;
+        SDL_SetWindowBordered(state.window, SDL_TRUE);
+        SDL_SetWindowSize(state.window, state.windowed.w, state.windowed.h);
+        SDL_SetWindowPosition(state.window, state.windowed.x, state.windowed.y);
+        return;
+    }
+    if (fullscreen()) {
+        SDL_SetWindowFullscreen(state.window, 0);
+        return;
+    }
+    SDL_Rect screen;
+    int display = SDL_GetWindowDisplayIndex(state.window);
+    if (bareX11Server(state.window) &&
+        SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) == 0) {
+        SDL_GetWindowPosition(state.window, &state.windowed.x, &state.windowed.y);
+        SDL_GetWindowSize(state.window, &state.windowed.w, &state.windowed.h);
+        state.fullscreenByHand = true;
+        SDL_SetWindowBordered(state.window, SDL_FALSE);
+        SDL_SetWindowPosition(state.window, screen.x, screen.y);
+        SDL_SetWindowSize(state.window, screen.w, screen.h);
+        return;
+    }
+    SDL_SetWindowFullscreen(state.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// F11, and Enter with Alt, switch between the window and the whole screen; the key's release is
+// kept back as well, so the window procedure sees neither (on the title screen any key leaves).
+bool takeFullscreenKey(const SDL_KeyboardEvent& e) {
+    if (e.type == SDL_KEYUP) {
+        if (e.keysym.scancode != state.fullscreenKey) return false;
+        state.fullscreenKey = SDL_SCANCODE_UNKNOWN;
+        return true;
+    }
+    bool enter = e.keysym.sym == SDLK_RETURN || e.keysym.sym == SDLK_KP_ENTER;
+    if (e.keysym.sym != SDLK_F11 && !(enter && (e.keysym.mod & KMOD_ALT))) return false;
+    state.fullscreenKey = e.keysym.scancode;
+    if (!e.repeat) switchFullscreen();
+    return true;
+}
+
 // The virtual key of a key event; 0 for the Alt keys, which a desktop keeps to itself as
 // system keys. Digits go by position (the top row), letters by the layout, falling back to the
 // position on layouts whose letters are not Latin.
@@ -248,6 +350,7 @@ int32_t keyCharacter(int32_t key, uint16_t modifiers) {
 
 void translateKey(const SDL_KeyboardEvent& e) {
     state.modifiers = e.keysym.mod;
+    if (takeFullscreenKey(e)) return;
     int32_t key = virtualKey(e.keysym);
     if (!key) return;
     if (e.type == SDL_KEYUP) {
@@ -267,13 +370,13 @@ void translateText(const char* text) {
 // ---- Mouse and drops ----------------------------------------------------------------------------
 
 void translateButton(const SDL_MouseButtonEvent& e) {
-    state.mouseX = e.x;
-    state.mouseY = e.y;
+    state.mouseX = toFrame(e.x);
+    state.mouseY = toFrame(e.y);
     bool down = e.type == SDL_MOUSEBUTTONDOWN;
     if (e.button == SDL_BUTTON_LEFT)
-        post(down ? MsgLeftDown : MsgLeftUp, 0, e.x, e.y);
+        post(down ? MsgLeftDown : MsgLeftUp, 0, state.mouseX, state.mouseY);
     else if (e.button == SDL_BUTTON_RIGHT)
-        post(down ? MsgRightDown : MsgRightUp, 0, e.x, e.y);
+        post(down ? MsgRightDown : MsgRightUp, 0, state.mouseX, state.mouseY);
 }
 
 void translateWheel(const SDL_MouseWheelEvent& e) {
@@ -316,9 +419,9 @@ void translate(const SDL_Event& e) {
     case SDL_KEYUP: translateKey(e.key); break;
     case SDL_TEXTINPUT: translateText(e.text.text); break;
     case SDL_MOUSEMOTION:
-        state.mouseX = e.motion.x;
-        state.mouseY = e.motion.y;
-        post(MsgMouseMove, 0, e.motion.x, e.motion.y);
+        state.mouseX = toFrame(e.motion.x);
+        state.mouseY = toFrame(e.motion.y);
+        post(MsgMouseMove, 0, state.mouseX, state.mouseY);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: translateButton(e.button); break;
@@ -350,6 +453,8 @@ void releaseFrameSurface() {
     if (state.frame) SDL_FreeSurface(state.frame);
     state.frame = nullptr;
     state.framePixels = nullptr;
+    if (state.converted) SDL_FreeSurface(state.converted);
+    state.converted = nullptr;
 }
 
 // The paletted surface over the program's pixels, made anew when they moved or changed size.
@@ -378,6 +483,47 @@ SDL_Surface* frameSurface(const uint8_t* pixels, int width, int height, int pitc
     return state.frame;
 }
 
+// Copies the frame to the window with every pixel as a scale x scale block: SDL converts the
+// colours, and the enlarging repeats whole pixels and rows. The strips of the window that a
+// whole frame pixel does not fill (less than one block wide) are black.
+void presentEnlarged(SDL_Surface* source, SDL_Surface* target) {
+    int s = state.scale, w = source->w, h = source->h;
+    if (!state.converted || state.converted->w != w || state.converted->h != h ||
+        state.converted->format->format != target->format->format) {
+        if (state.converted) SDL_FreeSurface(state.converted);
+        state.converted = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, target->format->format);
+        if (!state.converted) return;
+    }
+    SDL_BlitSurface(source, nullptr, state.converted, nullptr);
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    int rows = h * s < target->h ? h : target->h / s;
+    int columns = w * s < target->w ? w : target->w / s;
+    if (target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target)) {
+        SDL_Rect to = {0, 0, columns * s, rows * s}, from = {0, 0, columns, rows};
+        SDL_BlitScaled(state.converted, &from, target, &to);
+        return;
+    }
+    for (int y = 0; y < rows; y++) {
+        const Uint32* in = reinterpret_cast<const Uint32*>(
+            static_cast<const uint8_t*>(state.converted->pixels) + y * state.converted->pitch);
+        uint8_t* firstRow = static_cast<uint8_t*>(target->pixels) + y * s * target->pitch;
+        Uint32* out = reinterpret_cast<Uint32*>(firstRow);
+        for (int x = 0; x < columns; x++)
+            for (int k = 0; k < s; k++) *out++ = in[x];
+        for (int k = 1; k < s; k++)
+            std::memcpy(firstRow + k * target->pitch, firstRow, columns * s * sizeof(Uint32));
+    }
+}
+
+// The client area's centre on the window's screen (the desktop adds its frame around it).
+void centreWindow(int width, int height) {
+    int display = state.window ? SDL_GetWindowDisplayIndex(state.window) : 0;
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) return;
+    SDL_SetWindowPosition(state.window, screen.x + screen.w / 2 - width / 2,
+                          screen.y + screen.h / 2 - height / 2);
+}
+
 } // namespace
 
 // ---- Window -------------------------------------------------------------------------------------
@@ -388,12 +534,16 @@ bool platformCreateWindow(int clientWidth, int clientHeight, const char* title) 
     SDL_Rect screen;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (SDL_GetDisplayBounds(0, &screen) == 0) {
-        x = screen.x + screen.w / 2 - clientWidth / 2;
-        y = screen.y + screen.h / 2 - clientHeight / 2;
+        x = screen.x + screen.w / 2 - clientWidth * state.scale / 2;
+        y = screen.y + screen.h / 2 - clientHeight * state.scale / 2;
     }
-    state.window = SDL_CreateWindow(latin1ToUtf8(title).c_str(), x, y, clientWidth, clientHeight,
-                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (!state.window) return false;
+    state.window =
+        SDL_CreateWindow(latin1ToUtf8(title).c_str(), x, y, clientWidth * state.scale,
+                         clientHeight * state.scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!state.window) {
+        std::fprintf(stderr, "vantor-orbwick: the window could not be made: %s\n", SDL_GetError());
+        return false;
+    }
     state.reportedWidth = clientWidth;
     state.reportedHeight = clientHeight;
     state.minimised = false;
@@ -423,6 +573,48 @@ void platformSetTitle(const char* title) {
     if (state.window) SDL_SetWindowTitle(state.window, latin1ToUtf8(title).c_str());
 }
 
+void platformSetWindowIcon(int width, int height, const uint8_t* colours, const uint8_t* opacity) {
+    if (!state.window || width < 1 || height < 1) return;
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    for (int y = 0; y < height; y++) {
+        uint8_t* out = static_cast<uint8_t*>(icon->pixels) + y * icon->pitch;
+        for (int x = 0; x < width; x++, out += 4) {
+            size_t i = static_cast<size_t>(y) * width + x;
+            std::memcpy(out, colours + 3 * i, 3);
+            out[3] = opacity[i];
+        }
+    }
+    SDL_SetWindowIcon(state.window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void platformSetPixelScale(int factor) {
+    if (factor < 1) factor = 1;
+    if (factor == state.scale) return;
+    int width = state.reportedWidth, height = state.reportedHeight;
+    state.scale = factor;
+    if (!state.window || fullscreen() ||
+        (SDL_GetWindowFlags(state.window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+        return;
+    // The same client area in frame pixels, in a window grown around it.
+    SDL_SetWindowSize(state.window, width * factor, height * factor);
+    centreWindow(width * factor, height * factor);
+    state.reportedWidth = width;
+    state.reportedHeight = height;
+}
+
+int platformLargestPixelScale(int width, int height) {
+    SDL_Rect screen;
+    int display = state.window ? SDL_GetWindowDisplayIndex(state.window) : 0;
+    if (!sdlReady() || width < 1 || height < 1 ||
+        SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0)
+        return 1;
+    int factor = screen.w / width < screen.h / height ? screen.w / width : screen.h / height;
+    return factor < 1 ? 1 : factor;
+}
+
 void platformScreenSize(int* width, int* height) {
     SDL_Rect screen = {0, 0, 0, 0};
     if (sdlReady()) SDL_GetDisplayBounds(0, &screen);
@@ -432,8 +624,11 @@ void platformScreenSize(int* width, int* height) {
 
 void platformClientSize(int* width, int* height) {
     *width = *height = 0;
-    if (state.window && !(SDL_GetWindowFlags(state.window) & SDL_WINDOW_MINIMIZED))
+    if (state.window && !(SDL_GetWindowFlags(state.window) & SDL_WINDOW_MINIMIZED)) {
         SDL_GetWindowSize(state.window, width, height);
+        *width = toFrame(*width);
+        *height = toFrame(*height);
+    }
 }
 
 void platformPresent(const uint8_t* pixels, int width, int height, int pitch,
@@ -443,8 +638,12 @@ void platformPresent(const uint8_t* pixels, int width, int height, int pitch,
     SDL_Surface* target = SDL_GetWindowSurface(state.window);
     SDL_Surface* source = frameSurface(pixels, width, height, pitch, palette);
     if (!target || !source) return;
-    SDL_Rect at = {0, 0, width, height};
-    SDL_BlitSurface(source, nullptr, target, &at);
+    if (state.scale > 1) {
+        presentEnlarged(source, target);
+    } else {
+        SDL_Rect at = {0, 0, width, height};
+        SDL_BlitSurface(source, nullptr, target, &at);
+    }
     SDL_UpdateWindowSurface(state.window);
     state.paintPending = false;
 }
@@ -535,8 +734,8 @@ void platformCursorPosition(int* x, int* y) {
     int screenX, screenY, windowX, windowY;
     SDL_GetGlobalMouseState(&screenX, &screenY);
     SDL_GetWindowPosition(state.window, &windowX, &windowY);
-    *x = screenX - windowX;
-    *y = screenY - windowY;
+    *x = toFrame(screenX - windowX);
+    *y = toFrame(screenY - windowY);
 }
 
 void platformSetCursor(CursorShape shape) {

@@ -2,6 +2,7 @@
 #include "text/fonts.h"
 
 #include "base/errorbox.h"
+#include "base/settings.h"
 #include "gfx/framebuffer.h"
 #include "text/text.h"
 
@@ -49,13 +50,14 @@ void fontFailed(FontSetting& font, int32_t failureSize) {
 
 enum FaceResult { FaceOpened, FaceFormatUnknown, FaceNotFound };
 
-// Opens face 0 of the configured file, or, when it cannot be opened for another reason than its
-// format and the name is a bare file name, the file of that name in the system's font folders.
-// Only the configured file's own format is reported as such: when the retry fails too, for
-// whatever reason, the font counts as not found.
+// Opens face 0 of the configured file (a relative name from the configuration's folder), or,
+// when it cannot be opened for another reason than its format and the name is a bare file name,
+// the file of that name in the system's font folders. Only the configured file's own format is
+// reported as such: when the retry fails too, for whatever reason, the font counts as not found.
 FaceResult openFace(const char* name, FT_Face* face) {
-    char path[512];
-    platformNativePath(name, path, sizeof path);
+    char configured[1024], path[1024];
+    platformPathFrom(ConfigurationFolder, name, configured, sizeof configured);
+    platformNativePath(configured, path, sizeof path);
     FT_Error error = FT_New_Face(FontLibrary, path, 0, face);
     if (error == 0) return FaceOpened;
     if (error == FT_Err_Unknown_File_Format) return FaceFormatUnknown;

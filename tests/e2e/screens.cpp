@@ -52,9 +52,12 @@ bool showsOrbitViewPage(const Screenshot& shot) {
 }
 
 bool titleScreenTakesKeys(const Screenshot& shot) {
-    if (!showsRuledPage(shot)) return false;
-    for (int y = shot.height - 50; y < shot.height; y++)
-        for (int x = 0; x < shot.width - 21; x++)
+    // The window starts 640 x 480 frame pixels large, each shown as s x s window pixels.
+    int s = shot.width >= 640 && shot.width % 640 == 0 ? shot.width / 640 : 1;
+    if (shot.at(5 * s, 5 * s) != SpaceColour || shot.at(19 * s, 100 * s) != OuterFrame)
+        return false;
+    for (int y = shot.height - 50 * s; y < shot.height; y++)
+        for (int x = 0; x < shot.width - 21 * s; x++)
             if (shot.at(x, y) != SpaceColour) return true;
     return false;
 }

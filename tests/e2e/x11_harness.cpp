@@ -248,6 +248,13 @@ std::string defaultRunFolder() {
 }
 
 bool startProgram(RunningProgram* program, const std::string& folder) {
+    // A configuration in the tester's own configuration folder must not count.
+    return startProgramWith(program, VANTOR_PROGRAM, folder,
+                            {"XDG_CONFIG_HOME=/nonexistent/vantor-e2e"});
+}
+
+bool startProgramWith(RunningProgram* program, const std::string& executable,
+                      const std::string& folder, const std::vector<std::string>& environment) {
     adoptOrphans();
     int errorOutput = unlinkedTemporaryFile();
     if (errorOutput < 0) return false;
@@ -261,7 +268,14 @@ bool startProgram(RunningProgram* program, const std::string& folder) {
         setpgid(0, 0);
         dup2(errorOutput, STDERR_FILENO);
         close(errorOutput);
-        if (chdir(folder.c_str()) == 0) execl(VANTOR_PROGRAM, VANTOR_PROGRAM, nullptr);
+        for (const std::string& change : environment) {
+            size_t equals = change.find('=');
+            if (equals == std::string::npos)
+                unsetenv(change.c_str());
+            else
+                setenv(change.substr(0, equals).c_str(), change.c_str() + equals + 1, 1);
+        }
+        if (chdir(folder.c_str()) == 0) execl(executable.c_str(), executable.c_str(), nullptr);
         std::perror("starting the program");
         _exit(127);
     }
@@ -471,6 +485,12 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
         if (std::chrono::steady_clock::now() >= end) return false;
         sleepMs(20);
     }
+}
+
+void screenSize(int* width, int* height) {
+    Display* d = testDisplay();
+    *width = d ? DisplayWidth(d, DefaultScreen(d)) : 0;
+    *height = d ? DisplayHeight(d, DefaultScreen(d)) : 0;
 }
 
 bool focusWindow(const RunningProgram& program) {

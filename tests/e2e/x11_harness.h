@@ -47,10 +47,15 @@ std::string temporaryDirectory();
 // The repository's run folder, which holds the shipped configuration.
 std::string defaultRunFolder();
 
-// Starts the program as a child process in the folder, in a process group of its own. False when
-// it could not be started. Its standard error output is kept for programErrors; it is passed on
-// to the test's own when the program ends (waitForExit, stopProgram).
+// Starts the program as a child process in the folder, in a process group of its own, with a
+// user configuration folder that does not exist. False when it could not be started.
+// Its standard error output is kept for programErrors; it is passed on to the test's own when
+// the program ends (waitForExit, stopProgram).
 bool startProgram(RunningProgram* program, const std::string& folder = defaultRunFolder());
+// The same for another program file, with changes to the environment: "NAME=value" sets a
+// variable, "NAME" alone removes it.
+bool startProgramWith(RunningProgram* program, const std::string& executable,
+                      const std::string& folder, const std::vector<std::string>& environment);
 // True while the program's process has not ended.
 bool programRunning(const RunningProgram& program);
 // What the program has written to its standard error output so far (also once it has ended).
@@ -93,6 +98,9 @@ bool writePpm(const Screenshot& shot, const std::string& path);
 
 // Polls the condition every 20 ms until it holds (true) or the time is up (false).
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
+
+// The size of the X server's screen.
+void screenSize(int* width, int* height);
 
 // Input, as the X server's test extension makes it. Positions are client coordinates. Each call
 // returns once the X server has taken the input in; the program sees it in that order.

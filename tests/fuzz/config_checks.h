@@ -1,6 +1,7 @@
 // The configuration read as start-up reads it (defaults first), and what the reader promises
 // whatever the text: every setting stays within its room, sizes are never negative, the folder
-// is kept only when it is a folder, and the only messages are the two about the folder.
+// is kept only when it is a folder, the scale is 1 to 4 or auto (0), and the only messages are
+// the two about the folder and the one about the scale.
 #pragma once
 
 #include "fuzz/fuzz_support.h"
@@ -29,6 +30,10 @@ inline bool isFolderMessage(const std::string& text) {
             endsWith(text, "\" does not specify a directory"));
 }
 
+inline bool isScaleMessage(const std::string& text) {
+    return startsWith(text, "The Scale \"") && endsWith(text, "\" is not 1, 2, 3, 4 or auto");
+}
+
 inline bool isTerminated(const char* text, size_t size) {
     return std::memchr(text, 0, size) != nullptr;
 }
@@ -38,6 +43,7 @@ inline void readConfiguration(const char* path) {
     buildPalette();
     resetFontSettings();
     SaveGameDirectory[0] = 0;
+    ConfiguredScale = 1;
     loadConfigurationFrom(path);
 
     for (const FontSetting* font : {&TextFont, &PlainFont, &BigFont}) {
@@ -46,9 +52,10 @@ inline void readConfiguration(const char* path) {
     }
     FUZZ_CHECK(isTerminated(SaveGameDirectory, sizeof SaveGameDirectory));
     if (SaveGameDirectory[0]) FUZZ_CHECK(platformFindFirst(SaveGameDirectory) == PathDirectory);
+    FUZZ_CHECK(ConfiguredScale >= 0 && ConfiguredScale <= 4);
     const std::vector<std::string>& messages = memoryRecord().messageBoxes;
     for (size_t i = messagesBefore; i < messages.size(); i++)
-        FUZZ_CHECK(isFolderMessage(messages[i]));
+        FUZZ_CHECK(isFolderMessage(messages[i]) || isScaleMessage(messages[i]));
 }
 
 } // namespace config_checks

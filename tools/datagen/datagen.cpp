@@ -7,6 +7,7 @@
 //   *.tsv     #! rows TYPE ARRAY HEADER     tab-separated rows of a struct, columns in field order;
 //             #: col  col  name$  ...      the column line; a "$" marks a text column
 //   *.pgm     #! bytes ARRAY [pad=N]       a plain (P2) grey map, row by row, N zero bytes after it
+//   *.ppm     #! bytes ARRAY [pad=N]       a plain (P3) colour map: red, green, blue of each pixel
 //   *.glyphs  #! glyphs ARRAY FIRST COUNT  "@ code width" then nine rows of '#' and '.' per glyph
 //   *.list    #! strings ARRAY HEADER      one text per line
 //   *.text    #! text ARRAY HEADER         one text; lines are joined by carriage returns
@@ -239,7 +240,7 @@ std::string bytes(const Source& src, int at, const std::vector<std::string>& arg
         if (args[2].rfind("pad=", 0) != 0) fail(at + 1, "expected pad=N");
         pad = std::atoi(args[2].c_str() + 4);
     }
-    // Numbers of a plain grey map, comments removed.
+    // Numbers of a plain grey (or colour) map, comments removed.
     std::vector<std::string> tokens;
     for (size_t i = 0; i < src.lines.size(); i++) {
         std::string line = src.lines[i];
@@ -247,11 +248,13 @@ std::string bytes(const Source& src, int at, const std::vector<std::string>& arg
         if (hash != std::string::npos) line.erase(hash);
         for (const std::string& w : words(line)) tokens.push_back(w);
     }
-    if (tokens.size() < 4 || tokens[0] != "P2") fail(1, "not a plain (P2) grey map");
+    if (tokens.size() < 4 || (tokens[0] != "P2" && tokens[0] != "P3"))
+        fail(1, "not a plain (P2) grey map or (P3) colour map");
+    size_t channels = tokens[0] == "P3" ? 3 : 1;
     int width = std::atoi(tokens[1].c_str()), height = std::atoi(tokens[2].c_str());
     if (tokens[3] != "255") fail(1, "the largest value must be 255");
     if (width < 1 || height < 1) fail(1, "bad size");
-    size_t n = static_cast<size_t>(width) * height;
+    size_t n = static_cast<size_t>(width) * height * channels;
     if (tokens.size() - 4 != n)
         fail(1, "holds " + std::to_string(tokens.size() - 4) + " values, the size needs " +
                     std::to_string(n));
