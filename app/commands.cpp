@@ -3,6 +3,7 @@
 #include "app/entry.h"
 #include "app/featurebar.h"
 #include "app/features.h"
+#include "app/history.h"
 #include "app/input.h"
 #include "app/savegames.h"
 #include "app/screens.h"
@@ -22,22 +23,24 @@
 
 // ---- Pages ------------------------------------------------------------------------------------
 
+int32_t tradePageStar = NoSystem;
+
 namespace {
 
-// The star whose trade page or planet tree is open: "V" rebuilds the page for it, which need
-// not be the centred star (a clicked label, a star of a route).
-SystemId PageStar;
+// The star of the planet tree last built. With tradePageStar it is the star that "V" rebuilds
+// the open page for, which need not be the centred star (a clicked label, a star of a route).
+SystemId planetPageStar;
 
 void buildTradePage(SystemId id) {
+    tradePageStar = static_cast<int32_t>(id);
     TradeCentre centre = {View.tradeCentre, View.tradeCentrePos[0], View.tradeCentrePos[1],
                           View.tradeCentrePos[2]};
     tradeScreenText(id, centre, View.page);
-    PageStar = id;
 }
 
 void buildPlanetPage(SystemId id) {
     planetScreenText(id, View.page);
-    PageStar = id;
+    planetPageStar = id;
 }
 
 } // namespace
@@ -104,6 +107,10 @@ const StartPosition StartPositions[3] = {
 };
 
 void useStartPosition(const StartPosition& p) {
+    SystemId star = makeSystemId(p.sectorX, p.sectorY, p.starIndex);
+    char name[20];
+    starNameById(star, name);
+    rememberPlace(p.sectorX, p.sectorY, p.offsetX, p.offsetY, name);
     View.screen = StarMap;
     View.mapDistance = 300;
     View.sectorX = p.sectorX;
@@ -120,8 +127,11 @@ void useStartPosition(const StartPosition& p) {
 // The whole view that start-up sets, for any key on the title screen: the map's place, the trade
 // centre, the range, the overview, the centred star, the toggles and the galaxy's variant.
 void useInitialView() {
-    setInitialView();
     galaxyVariant = 1;
+    char name[20];
+    starNameById(makeSystemId(HomeSectorX, HomeSectorY, 0), name);
+    rememberPlace(HomeSectorX, HomeSectorY, 0, -32, name);
+    setInitialView();
     View.screen = StarMap;
 }
 
@@ -130,6 +140,7 @@ void useInitialView() {
 void centreOnTradeCentre() {
     if (View.tradeCentre == NoSystem) return;
     SystemId id = static_cast<SystemId>(View.tradeCentre);
+    rememberStar(id);
     View.sectorX = static_cast<int32_t>(systemSectorX(id));
     View.sectorY = static_cast<int32_t>(systemSectorY(id));
     loadCurrentSectorList(systemSectorX(id), systemSectorY(id));
@@ -189,10 +200,22 @@ void keyDown(int32_t key, bool repeat) {
         }
         break;
     case KeyLeft:
-        if (screen == StarMap || screen == GalaxyOverview) Input.held.left = 1;
+        if (screen == StarMap && platformKeyHeld(KeyAlt))
+            goBack(); // and the map does not scroll
+        else if (screen == StarMap || screen == GalaxyOverview)
+            Input.held.left = 1;
         break;
     case KeyRight:
-        if (screen == StarMap || screen == GalaxyOverview) Input.held.right = 1;
+        if (screen == StarMap && platformKeyHeld(KeyAlt))
+            goForward();
+        else if (screen == StarMap || screen == GalaxyOverview)
+            Input.held.right = 1;
+        break;
+    case KeyBracketLeft:
+        if (screen == StarMap) goBack();
+        break;
+    case KeyBracketRight:
+        if (screen == StarMap) goForward();
         break;
     case KeyUp:
         if (scrollsAsAPage(screen))
@@ -216,6 +239,8 @@ void keyDown(int32_t key, bool repeat) {
         if (scrollsAsAPage(screen)) View.pageScrollY = 0;
         break;
     case KeyEscape:
+        // On the advisor's page the first Escape stops its search.
+        if (screen == TradeAdvisor && stopAdvisorSearch()) break;
         if (screen == StarMap) {
             if (repeat) return;
             platformStopTimer(TimerId);
@@ -258,6 +283,10 @@ void keyCommand(int32_t key) {
     }
     bool ctrl = platformKeyHeld(KeyControl);
     if (isFeatureKey(key)) View.showFeatureBar = 1; // the features' buttons, once one is asked for
+    if (screen == TradeAdvisor && advisorPageKey(key)) {
+        composeFrame();
+        return;
+    }
     switch (key) {
     case KeySpace:
         setCursor(CursorArrow);
@@ -382,9 +411,9 @@ void keyCommand(int32_t key) {
         if (screen == StartMenu) break;
         galaxyVariant = galaxyVariant ? 0 : 1;
         if (screen == PlanetInfo)
-            buildPlanetPage(PageStar);
-        else if (screen == TradeInfo)
-            buildTradePage(PageStar);
+            buildPlanetPage(planetPageStar);
+        else if (screen == TradeInfo && tradePageStar != NoSystem)
+            buildTradePage(static_cast<SystemId>(tradePageStar));
         break;
     default: break;
     }

@@ -153,7 +153,7 @@ const ColourKey ColourKeys[] = {
     {"GYellowStar", 112, true},      {"FWhiteStar", 110, true},    {"AHotWhiteStar", 108, true},
     {"WhiteDwarfStar", 106, true},   {"RedGiantStar", 104, true},  {"BrightGiantStar", 102, true},
     {"BHotBlueStar", 100, true},     {"SupergiantStar", 98, true}, {"BlueSupergiantStar", 96, true},
-    {"ContactBinaryStar", 94, true},
+    {"ContactBinaryStar", 94, true}, {"AdvisorColor", 209, false},
 };
 
 bool keyMatches(const char* line, const char* key) {

@@ -1,7 +1,10 @@
 // The status-line entry and the animated flight of the view.
 #include "app/entry.h"
 
+#include "app/features.h"
+#include "app/history.h"
 #include "app/shell.h"
+#include "app/suggestions.h"
 #include "base/viewstate.h"
 #include "galaxy/sector.h"
 #include "platform/i_platform.h"
@@ -61,8 +64,10 @@ void goToSector(const char* s) {
     while (*p == '-' || std::isdigit(static_cast<unsigned char>(*p))) p++;
     while (*p && *p != '-' && !std::isdigit(static_cast<unsigned char>(*p))) p++;
     if (!*p) return;
-    View.sectorX = sectorNumber(s) + HomeSectorX;
-    View.sectorY = sectorNumber(p) + HomeSectorY;
+    int32_t x = sectorNumber(s) + HomeSectorX, y = sectorNumber(p) + HomeSectorY;
+    rememberPlace(x, y, 0, 0, nullptr);
+    View.sectorX = x;
+    View.sectorY = y;
     View.offsetX = 0;
     View.offsetY = 0;
 }
@@ -80,6 +85,7 @@ void accept() {
     Entry.active = 0;
     switch (Entry.kind) {
     case EntryRange: View.hyperspaceRange = readRange(Entry.text); break;
+    case EntryAdvisorRadius: advisorRadiusEntered(readRange(Entry.text)); break;
     case EntryNewSector: goToSector(Entry.text); break;
     case EntryFind:
         if (Entry.length == 0) break;
@@ -90,6 +96,7 @@ void accept() {
                              platformKeyHeld(KeyControl) ? 1 : 0);
         break;
     }
+    updateSuggestions();
     composeFrame();
 }
 
@@ -130,6 +137,7 @@ void startEntry(EntryKind kind) {
     clearText();
     Entry.kind = kind;
     Entry.active = 1;
+    Entry.screen = View.screen;
     if (kind == EntryRange && View.hyperspaceRange >= 0) {
         std::snprintf(Entry.text, sizeof Entry.text, "%u.%02u",
                       static_cast<unsigned>(View.hyperspaceRange / 100),
@@ -152,6 +160,7 @@ void entryCharacter(int32_t c) {
         Entry.text[Entry.length] = 0;
         break;
     }
+    updateSuggestions();
     composeFrame();
 }
 

@@ -4,13 +4,22 @@
 
 #include <cstdint>
 
-enum EntryKind : int32_t { EntryFind = 0, EntryNewSector = 1, EntryRange = 2 };
+struct FoundStar;
+
+// EntryAdvisorRadius: the trade advisor's radius, typed as a range.
+enum EntryKind : int32_t {
+    EntryFind = 0,
+    EntryNewSector = 1,
+    EntryRange = 2,
+    EntryAdvisorRadius = 3
+};
 
 struct EntryLine {
     uint8_t active;
     EntryKind kind;
     char text[65]; // after a successful Find: the found star's full name
     int32_t length;
+    int32_t screen; // the screen it was started on (a ScreenMode): leaving that screen ends it
 };
 extern EntryLine Entry;
 
@@ -37,6 +46,9 @@ int32_t runtimeRandom();
 // Looks for a star by name around sector (cx, cy); on success flies there (or jumps at once)
 // and puts the star's full name into the entry text.
 void findSystemByName(const char* text, int32_t cx, int32_t cy, int32_t jump);
+// Flies to a found star (jumps at once when asked) as a successful Find does, and remembers it
+// among the places visited.
+void flyToStar(const FoundStar& star, int32_t jump);
 
 // Brings a view offset back into -128..127 once, carrying a sector. True when it moved.
 bool normaliseOffset(int32_t* offset, int32_t* sector);

@@ -35,6 +35,8 @@ void backToMap();
 
 // Keys and the pages they open (commands.cpp).
 void showTradePage(SystemId id);
+// The star of the trade page last built, or NoSystem.
+extern int32_t tradePageStar;
 void showPlanetPage(SystemId id);
 void showCommanderReport();
 void scrollPage(int32_t by);

@@ -4,6 +4,7 @@
 #include "app/savegames.h"
 #include "app/screens.h"
 #include "app/shell.h"
+#include "app/suggestions.h"
 #include "base/viewstate.h"
 #include "commander/savegame.h"
 #include "galaxy/planetpage.h"
@@ -51,6 +52,8 @@ void leftButtonUp(int32_t x, int32_t y) {
     setCursor(CursorHand);
     if (View.screen == OrbitView && (code & 0xF000) == 0xF000) {
         orbitFocus = code & 127;
+        platformRequestRepaint();
+    } else if (View.screen == StarMap && clickSuggestion(code, x, y)) {
         platformRequestRepaint();
     } else if (View.screen == StarMap && static_cast<uint32_t>(code) >= 128) {
         if (code == -2) {

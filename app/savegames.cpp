@@ -1,5 +1,6 @@
 #include "app/savegames.h"
 
+#include "app/history.h"
 #include "app/shell.h"
 #include "base/viewstate.h"
 #include "gfx/primitives.h"
@@ -9,6 +10,11 @@
 #include <cstdio>
 
 void placeCommander(const CommanderPlacement& placed) {
+    if (placed.mapCentreKnown) {
+        char name[20];
+        starNameById(placed.currentSystem, name);
+        rememberPlace(placed.sectorX, placed.sectorY, placed.offsetX, placed.offsetY, name);
+    }
     View.tradeCentre = static_cast<int32_t>(placed.currentSystem);
     if (placed.mapCentreKnown) {
         View.sectorX = placed.sectorX;

@@ -1,6 +1,7 @@
 // Start-up and the main loop.
 #include "app/config.h"
 #include "app/content.h"
+#include "app/features.h"
 #include "app/places.h"
 #include "app/shell.h"
 #include "base/viewstate.h"
@@ -35,6 +36,7 @@ bool startUp(bool desktop) {
     completePalette();
     buildHandMadeStore();
     resetInputState();
+    resetAdvisor();
     platformStartTimer(TimerId, 20);
     tickCount = 0;
     timerTicked = 0;

@@ -1,8 +1,11 @@
 // The star map screen: the map, then its status line — the entry prompt, the flight's message,
 // or the centred star's information in a tinted box.
 #include "app/entry.h"
+#include "app/features.h"
+#include "app/history.h"
 #include "app/pages.h"
 #include "app/starmap.h"
+#include "app/suggestions.h"
 #include "base/pagetext.h"
 #include "base/viewstate.h"
 #include "galaxy/economy.h"
@@ -41,9 +44,10 @@ void appendDistance(PageText& text, int32_t d) {
 } // namespace
 
 void entryPromptText(PageText& line) {
-    const char* prompt = Entry.kind == EntryRange       ? "Enter current hyperspace range: "
-                         : Entry.kind == EntryNewSector ? "New Sector: "
-                                                        : "Find: ";
+    const char* prompt = Entry.kind == EntryRange           ? "Enter current hyperspace range: "
+                         : Entry.kind == EntryNewSector     ? "New Sector: "
+                         : Entry.kind == EntryAdvisorRadius ? "Enter trade advisor radius: "
+                                                            : "Find: ";
     clearPage(line);
     appendFormat(line, "Sector: %d,%d\r%s%s", relativeX(), relativeY(), prompt, Entry.text);
     appendCursor(line);
@@ -115,12 +119,14 @@ void drawInformationBox(const char* text) {
 
 void drawStarMapScreen() {
     int32_t v = drawStarMap();
+    drawAdvisorOnMap();
     int32_t h = Frame.height, ts = TextFont.size;
     static PageText line;
     if (Entry.active) {
         fillRect(0, Frame.height - 20, Frame.width, 20, 0);
         entryPromptText(line);
         drawPrompt(line);
+        drawSuggestions();
         return;
     }
     SystemId centred = 0;
@@ -128,6 +134,13 @@ void drawStarMapScreen() {
     if (Flight.active) {
         View.centredStar = v >= 0 ? static_cast<int32_t>(centred) : NoSystem;
         flightMessageText(line);
+        drawPrompt(line);
+        return;
+    }
+    if (const char* notice = historyNotice()) {
+        View.centredStar = v >= 0 ? static_cast<int32_t>(centred) : NoSystem;
+        clearPage(line);
+        appendFormat(line, "Sector: %d,%d\r%s", relativeX(), relativeY(), notice);
         drawPrompt(line);
         return;
     }

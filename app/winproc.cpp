@@ -2,9 +2,12 @@
 // one place where the shell's state changes. Keys are in commands.cpp, the mouse in mouse.cpp.
 
 #include "app/entry.h"
+#include "app/features.h"
+#include "app/history.h"
 #include "app/input.h"
 #include "app/screens.h"
 #include "app/shell.h"
+#include "app/suggestions.h"
 #include "base/viewstate.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
@@ -12,14 +15,16 @@
 
 namespace {
 
-// The software tick, every 10 ms while the program is active: settling, the toolbar's slide, the
-// flight and held arrows.
+// The software tick, every 10 ms while the program is active: a trade search's progress,
+// settling, the toolbar's slide, the flight and held arrows.
 void tick() {
+    if (advisorTick()) platformRequestRepaint();
     bool changed = false;
     if (View.settleCount > 0) {
         View.settleCount--;
         changed = true;
     }
+    if (suggestionsArrived()) platformRequestRepaint(); // the list fills as its search goes on
     if (View.screen == StartMenu || Entry.active || Input.dragging || changed) {
         platformRequestRepaint();
         return;
@@ -122,8 +127,10 @@ int32_t handleMessage(const WindowMessage& m) {
         return 0;
     case MsgTick: tick(); return 0;
     case MsgKeyDown:
+        clearHistoryNotice(); // a step back or forward is told until the next action
         if (Entry.active) {
             if (Flight.active) stopFlyTo();
+            suggestionKey(m.code);
             return 0;
         }
         keyDown(m.code, isKeyRepeat(m));
@@ -132,12 +139,16 @@ int32_t handleMessage(const WindowMessage& m) {
         if (!Entry.active) keyCommand(m.code);
         return 0;
     case MsgChar:
-        if (Entry.active) entryCharacter(m.code);
+        if (Entry.active && !suggestionCharacter(m.code)) entryCharacter(m.code);
         return 0;
     case MsgLeftDown: setCursor(hitTest(m.x, m.y) ? CursorHand : CursorArrow); return 0;
-    case MsgLeftUp: leftButtonUp(m.x, m.y); return 0;
+    case MsgLeftUp:
+        clearHistoryNotice();
+        leftButtonUp(m.x, m.y);
+        return 0;
     case MsgRightDown:
         if (!isDraggableScreen(View.screen)) return 0;
+        clearHistoryNotice();
         clearHeldArrows();
         rememberMouse(m.x, m.y);
         Input.dragging = 1;
@@ -157,7 +168,10 @@ int32_t handleMessage(const WindowMessage& m) {
         platformRequestRepaint();
         return 0;
     case MsgMouseMove: mouseMove(m.x, m.y); return 0;
-    case MsgWheel: wheel(m.code); return 0;
+    case MsgWheel:
+        clearHistoryNotice();
+        wheel(m.code);
+        return 0;
     case MsgDropFiles: dropFiles(); return 0;
     default: return 0;
     }
@@ -167,9 +181,10 @@ int32_t handleMessage(const WindowMessage& m) {
 
 int32_t windowProcedure(const WindowMessage& m) {
     int32_t result = handleMessage(m);
-    // The entry lives in the star map's status line: whatever left the map (a click on a star's
-    // label or on a button) ends it as Escape would, or it would go on taking the keys unseen.
-    if (Entry.active && View.screen != StarMap) cancelEntry();
+    // An entry lives in the status line of its screen (the star map's, the advisor's): whatever
+    // left that screen (a click on a star's label or on a button) ends it as Escape would, or it
+    // would go on taking the keys unseen.
+    if (Entry.active && View.screen != Entry.screen) cancelEntry();
     return result;
 }
 
@@ -188,5 +203,7 @@ void resetInputState() {
     clearHover();
     Entry = EntryLine{};
     Flight = FlyTo{};
+    updateSuggestions(); // none while no entry is open
+    clearHistory();
     orbitViewShowsGenerated = false;
 }

@@ -9,15 +9,8 @@ char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
-// True when `text` equals the start of `name` (a prefix), ignoring case.
-bool isPrefixOf(const char* text, const char* name) {
-    for (; *text; text++, name++)
-        if (!*name || lowerAscii(*text) != lowerAscii(*name)) return false;
-    return true;
-}
-
 bool equalNames(const char* text, const char* name) {
-    return isPrefixOf(text, name) && isPrefixOf(name, text);
+    return nameStartsWith(name, text) && nameStartsWith(text, name);
 }
 
 void found(FoundStar* out, uint32_t x, uint32_t y, uint32_t index, const StarRecord& star,
@@ -31,10 +24,9 @@ void found(FoundStar* out, uint32_t x, uint32_t y, uint32_t index, const StarRec
 }
 
 bool findHandMade(const char* text, FoundStar* out) {
-    int32_t s = 0;
     for (int32_t i = 0; i < SpecialStarCount; i++) {
-        while (i >= SpecialStarStart[s + 1]) s++; // the sector that owns star i
-        if (!isPrefixOf(text, SpecialStars[i].name)) continue;
+        if (!nameStartsWith(SpecialStars[i].name, text)) continue;
+        int32_t s = handMadeStarSector(i);
         uint32_t x = SpecialSectors[s][0], y = SpecialSectors[s][1];
         loadCurrentSectorList(x, y);
         found(out, x, y, static_cast<uint32_t>(i - SpecialStarStart[s]), specialStarRecord(i),
@@ -46,12 +38,10 @@ bool findHandMade(const char* text, FoundStar* out) {
 
 // Found whatever the edition, as long as its star exists.
 bool findOverride(const char* text, FoundStar* out) {
-    if (!isPrefixOf(text, GatewayName)) return false;
+    if (!nameStartsWith(GatewayName, text) || !overrideStarExists()) return false;
     uint32_t x = systemSectorX(GatewayId), y = systemSectorY(GatewayId);
     int32_t index = static_cast<int32_t>(systemStarIndex(GatewayId));
-    int32_t count = sectorStarCount(x, y, 0);
-    if (count <= index) return false;
-    fillSectorStarList(x, y, count);
+    fillSectorStarList(x, y, sectorStarCount(x, y, 0));
     found(out, x, y, static_cast<uint32_t>(index), CurrentSectorList[index], GatewayName);
     return true;
 }
@@ -72,10 +62,37 @@ bool findInSector(const char* text, uint32_t x, uint32_t y, FoundStar* out) {
 // Squares of growing size around the start; each ring passes over the sectors of inner rings.
 const int32_t RingReach[4] = {4, 12, 32, 64};
 
+struct GeneratedSearch {
+    const char* text;
+    FoundStar* out;
+};
+
+bool searchSector(uint32_t x, uint32_t y, void* context) {
+    auto* search = static_cast<GeneratedSearch*>(context);
+    return findInSector(search->text, x, y, search->out);
+}
+
 } // namespace
 
-bool findStarByName(const char* text, int32_t fromX, int32_t fromY, FoundStar* out) {
-    if (findHandMade(text, out) || findOverride(text, out)) return true;
+bool nameStartsWith(const char* name, const char* text) {
+    for (; *text; text++, name++)
+        if (!*name || lowerAscii(*text) != lowerAscii(*name)) return false;
+    return true;
+}
+
+int32_t handMadeStarSector(int32_t i) {
+    int32_t s = 0;
+    while (i >= SpecialStarStart[s + 1]) s++;
+    return s;
+}
+
+bool overrideStarExists() {
+    return sectorStarCount(systemSectorX(GatewayId), systemSectorY(GatewayId), 0) >
+           static_cast<int32_t>(systemStarIndex(GatewayId));
+}
+
+bool walkFindSectors(int32_t fromX, int32_t fromY,
+                     bool (*visit)(uint32_t x, uint32_t y, void* context), void* context) {
     int32_t inner = -1;
     for (int32_t reach : RingReach) {
         for (int32_t dy = -reach; dy <= reach; dy++)
@@ -83,9 +100,15 @@ bool findStarByName(const char* text, int32_t fromX, int32_t fromY, FoundStar* o
                 if (dx >= -inner && dx <= inner && dy >= -inner && dy <= inner) continue;
                 uint32_t x = static_cast<uint32_t>(fromX) + static_cast<uint32_t>(dx);
                 uint32_t y = static_cast<uint32_t>(fromY) + static_cast<uint32_t>(dy);
-                if (findInSector(text, x, y, out)) return true;
+                if (visit(x, y, context)) return true;
             }
         inner = reach;
     }
     return false;
+}
+
+bool findStarByName(const char* text, int32_t fromX, int32_t fromY, FoundStar* out) {
+    if (findHandMade(text, out) || findOverride(text, out)) return true;
+    GeneratedSearch search = {text, out};
+    return walkFindSectors(fromX, fromY, searchSector, &search);
 }

@@ -18,3 +18,18 @@ struct FoundStar {
 // Case-insensitive (ASCII). On success fills `out` and leaves the star's sector in the shared
 // current-sector list; on a miss returns false and changes nothing.
 bool findStarByName(const char* text, int32_t fromX, int32_t fromY, FoundStar* out);
+
+// ---- The pieces of the search, for searches that list more than the first star ----------------
+
+// True when `text` is the start of `name` (or all of it), ignoring case (ASCII).
+bool nameStartsWith(const char* name, const char* text);
+// The special sector that owns hand-made star i: the last one whose first star is i or before.
+int32_t handMadeStarSector(int32_t i);
+// The override's star is found only while its sector draws it (whatever the edition).
+bool overrideStarExists();
+// Visits the sectors the search covers around (fromX, fromY), in its order: squares of reach 4,
+// 12, 32 and 64, each row by row from the lowest y and x, passing over the sectors of inner
+// squares. Coordinates wrap as unsigned values (outside the galaxy a sector has no stars).
+// Stops when visit returns true, and then returns true.
+bool walkFindSectors(int32_t fromX, int32_t fromY,
+                     bool (*visit)(uint32_t x, uint32_t y, void* context), void* context);

@@ -6,6 +6,7 @@
 #include "galaxy/economy.h"
 
 #include <cmath>
+#include <cstdio>
 
 const char* const StarTypeNames[16] = {
     "Type 'M' flare star",     "Faint type 'M' red star", "Type 'M' red star",
@@ -255,10 +256,16 @@ void appendBargains(PageText& out, const EconomyRow& row) {
 
 } // namespace
 
-void appendDecimal(PageText& out, int32_t v, int32_t unit, int digits) {
+void formatDecimal(char* out, size_t room, int32_t v, int32_t unit, int digits) {
     int32_t whole = v / unit, fraction = v % unit;
     if (fraction < 0) fraction = -fraction;
-    appendFormat(out, "%s%d.%0*d", v < 0 && whole == 0 ? "-" : "", whole, digits, fraction);
+    std::snprintf(out, room, "%s%d.%0*d", v < 0 && whole == 0 ? "-" : "", whole, digits, fraction);
+}
+
+void appendDecimal(PageText& out, int32_t v, int32_t unit, int digits) {
+    char text[32];
+    formatDecimal(text, sizeof text, v, unit, digits);
+    appendText(out, text);
 }
 
 int32_t tradeDistance(int32_t x0, int32_t y0, int32_t z0, int32_t x1, int32_t y1, int32_t z1) {

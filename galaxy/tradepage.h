@@ -5,6 +5,7 @@
 #include "galaxy/content.h"
 #include "galaxy/sector.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The system distances are measured from: its id (NoTradeCentre: none) and its position in
@@ -35,4 +36,6 @@ extern const char UnexploredWarning[];
 // Appends v / unit as "whole.fraction" with `digits` fraction digits; a negative amount keeps
 // its minus sign when its whole part is 0.
 void appendDecimal(PageText& out, int32_t v, int32_t unit, int digits);
+// The same into a buffer of `room` bytes.
+void formatDecimal(char* out, size_t room, int32_t v, int32_t unit, int digits);
 extern const char* const MultiplicityPrefixes[8];

@@ -33,7 +33,8 @@ extern const uint8_t BasePaletteTable[128][3];
 // The galaxy overview's density shades, entries 144..175, as 8-bit triples.
 extern const uint8_t OverviewShadeTable[32][3];
 
-// Part one, before the configuration: entries 0..127 from the base table, 128..255 half-bright.
+// Part one, before the configuration: entries 0..127 from the base table, 128..255 half-bright,
+// but for the features' own colours (209 the trade advisor's rings).
 void buildPalette();
 // Part two, after the configuration: overview shades, the ramp 176..207 from entry 127 up to
 // white, and the luminance table.

@@ -56,6 +56,7 @@ enum VirtualKey : int32_t {
     KeyEnter = 13,
     KeyShift = 16,
     KeyControl = 17,
+    KeyAlt = 18,
     KeyEscape = 27,
     KeySpace = 32,
     KeyPageUp = 33,
@@ -73,6 +74,8 @@ enum VirtualKey : int32_t {
     KeyF1 = 112,   // F2..F12 follow as 113..123
     KeyPlus = 200, // the plus and minus of the main keyboard, which do not zoom
     KeyMinus = 201,
+    KeyBracketLeft = 202, // "[" and "]"
+    KeyBracketRight = 203,
     KeyOther = 255, // any key without a code of its own
 };
 
@@ -141,7 +144,7 @@ uint32_t platformMilliseconds();
 
 // ---- Mouse and keyboard state ----------------------------------------------------------------
 
-// KeyShift and KeyControl, as they were when the message being handled was made.
+// KeyShift, KeyControl and KeyAlt, as they were when the message being handled was made.
 bool platformKeyHeld(int virtualKey);
 void platformCursorPosition(int* x, int* y);
 void platformSetCursor(CursorShape shape);

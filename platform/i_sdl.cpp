@@ -51,8 +51,8 @@ void eachLatin1Character(const char* utf8, Take take) {
 
 // ---- State --------------------------------------------------------------------------------------
 
-// A message with the Shift and Ctrl state of the moment it was made: platformKeyHeld answers for
-// the message being handled, not for keys pressed since.
+// A message with the Shift, Ctrl and Alt state of the moment it was made: platformKeyHeld answers
+// for the message being handled, not for keys pressed since.
 struct QueuedMessage {
     WindowMessage message;
     uint16_t modifiers;
@@ -241,6 +241,8 @@ const KeyCode KeyCodes[] = {
     {SDLK_EQUALS, KeyPlus},
     {SDLK_PLUS, KeyPlus},
     {SDLK_MINUS, KeyMinus},
+    {SDLK_LEFTBRACKET, KeyBracketLeft},
+    {SDLK_RIGHTBRACKET, KeyBracketRight},
     {SDLK_F1, KeyF1},
     {SDLK_F2, KeyF1 + 1},
     {SDLK_F3, KeyF1 + 2},
@@ -723,6 +725,7 @@ uint32_t platformMilliseconds() {
 bool platformKeyHeld(int virtualKey) {
     if (virtualKey == KeyShift) return state.heldModifiers & KMOD_SHIFT;
     if (virtualKey == KeyControl) return state.heldModifiers & KMOD_CTRL;
+    if (virtualKey == KeyAlt) return state.heldModifiers & KMOD_ALT;
     return false;
 }
 

@@ -70,6 +70,12 @@ TEST_F(ConfigTest, ColourKeysAndHowTheirNumbersAreRead) {
     EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(ConfigTest, TheTradeAdvisorsRings) {
+    expectColour(209, {252, 180, 40}); // amber until the configuration says otherwise
+    load("AdvisorColor 40 c0 ff\n");
+    expectColour(209, {0x40, 0xc0, 0xff});
+}
+
 TEST_F(ConfigTest, StarColourPairsTakeThreeQuartersForTheRim) {
     load("GYellowStar ff ff 80\nContactBinaryStar 10 20 30\n");
     expectColour(113, {255, 255, 128});

@@ -101,16 +101,17 @@ TEST_F(ScreensTest, TheStartMenu) {
 // ---- The ruled page -----------------------------------------------------------------------------
 
 TEST_F(ScreensTest, TheRuledPageScrollsAtHalfSpeed) {
-    // Column 615 lies between the vertical rules.
-    run("key 1\nkey h");
-    ASSERT_EQ(View.screen, HelpScreen);
+    // Column 615 lies between the vertical rules. The survey page without a database holds a
+    // two-line notice at its top; the help pages' long lines would cross the column.
+    run("key 1\nkey i");
+    ASSERT_EQ(View.screen, DatabaseInfo);
     struct Case {
         int32_t scroll, first; // the first rule pair's row
     } cases[] = {{0, 32}, {-10, 27}, {-46, 9}, {-47, 32}, {-48, 32}, {-60, 26}};
     for (const Case& c : cases) {
         View.pageScrollY = c.scroll;
         run("tick 1");
-        // Checked twelve rules down, below the help text.
+        // Checked twelve rules down, below the notice.
         int32_t y = c.first + 12 * 24;
         EXPECT_EQ(at(615, y), 179) << c.scroll;
         EXPECT_EQ(at(615, y + 1), 180) << c.scroll;
@@ -118,7 +119,7 @@ TEST_F(ScreensTest, TheRuledPageScrollsAtHalfSpeed) {
         EXPECT_EQ(at(615, y + 3), 176) << c.scroll;
         EXPECT_EQ(at(615, y - 1), 176) << c.scroll;
     }
-    // The frame; the vertical rules every 24 pixels from 36 (below the help text); and the
+    // The frame; the vertical rules every 24 pixels from 36 (below the notice); and the
     // report's extra rule that this page has not.
     EXPECT_EQ(at(300, 8), 192);
     EXPECT_EQ(at(300, 7), 184);

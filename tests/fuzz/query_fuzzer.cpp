@@ -2,11 +2,13 @@
 // program name, separated by NUL bytes. Whatever they are, the run ends with status 0 or 1, or
 // with status 2 and one message line (or, without a subcommand, the help). "shot" is left out (it
 // renders frames and writes a PNG), and so are "savegame" and "report", which read any path
-// they are given (their files have targets of their own).
+// they are given (their files have targets of their own); so are trade searches wider than 200
+// light years, which take long by design.
 #include "fuzz/fuzz_support.h"
 
 #include "tools/query/query.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,6 +26,20 @@ const char* subcommand(const std::vector<char*>& argv) {
 bool leftOut(const char* name) {
     return std::strcmp(name, "shot") == 0 || std::strcmp(name, "savegame") == 0 ||
            std::strcmp(name, "report") == 0;
+}
+
+// A trade search's time grows with the square of its radius (a radius of 4000 light years
+// searches a million sectors); its arguments are read the same at any radius, so wide ones
+// are left out.
+bool wideTradeSearch(const std::vector<char*>& argv, const char* command) {
+    if (std::strcmp(command, "trades") != 0) return false;
+    for (size_t i = 1; i + 1 < argv.size(); i++) {
+        int64_t radius;
+        if (std::strcmp(argv[i], "--within") == 0 && parseNumber(argv[i + 1], &radius) &&
+            radius > 20000)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -52,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(&a[0]);
     const char* command = subcommand(argv);
-    if (leftOut(command)) return 0;
+    if (leftOut(command) || wideTradeSearch(argv, command)) return 0;
     bool named = *command != 0;
     argv.push_back(nullptr);
 

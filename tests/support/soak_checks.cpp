@@ -31,7 +31,7 @@ const char* const MessageNames[] = {
 
 bool isTextScreen(int32_t screen) {
     return screen == TradeInfo || screen == PlanetInfo || screen == DatabaseInfo ||
-           screen == HelpScreen;
+           screen == HelpScreen || screen == RouteInfo || screen == TradeAdvisor;
 }
 
 bool sameView(const Snapshot& a, const Snapshot& b) {
@@ -94,8 +94,8 @@ void checkHotspots() {
 }
 
 void checkView(const WindowMessage& m) {
-    checkRange("the screen", View.screen, StartMenu, HelpScreen);
-    checkRange("the screen before the help", View.previousScreen, StartMenu, HelpScreen);
+    checkRange("the screen", View.screen, StartMenu, TradeAdvisor);
+    checkRange("the screen before the help", View.previousScreen, StartMenu, TradeAdvisor);
     // Centring the map on a star (C, a loaded save game) sets the offsets to -2 x the star's
     // offsets in its sector, 128 for a star on the sector's edge; it stays until the next key
     // down, tick or drag brings it back into range.
@@ -126,7 +126,7 @@ void checkView(const WindowMessage& m) {
 
 void checkEntry() {
     checkRange("the entry's length", Entry.length, 0, 64);
-    checkRange("the entry's kind", Entry.kind, EntryFind, EntryRange);
+    checkRange("the entry's kind", Entry.kind, EntryFind, EntryAdvisorRadius);
     if (!failed() && std::strlen(Entry.text) != static_cast<size_t>(Entry.length))
         fail("the entry's text and length disagree");
 }

@@ -4,6 +4,7 @@
 
 #include "app/shell.h"
 #include "base/viewstate.h"
+#include "galaxy/sectorcache.h"
 #include "platform/i_memory.h"
 #include "tools/shot/shot.h"
 
@@ -59,9 +60,11 @@ void restart(SoakConfiguration configuration, Size size) {
 }
 
 // The heap in use just after a start in the first configuration: what start-up and the program's
-// lasting state hold, and nothing that a message left behind.
+// lasting state hold, and nothing that a message left behind. The sector cache, a bounded store
+// that searches fill, is emptied first.
 size_t heapAfterFreshStart() {
     restart(SavesBitmapFonts, Size{640, 480});
+    clearSectorCache();
     return heapBytesInUse();
 }
 

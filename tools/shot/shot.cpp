@@ -53,6 +53,8 @@ const KeyName KeyNames[] = {
     {"kp_minus", KeyPadMinus, '-'},
     {"plus", KeyPlus, '+'},
     {"minus", KeyMinus, '-'},
+    {"[", KeyBracketLeft, '['},
+    {"]", KeyBracketRight, ']'},
 };
 
 bool lookUpKey(const std::string& name, int32_t* key, int32_t* character) {
@@ -146,9 +148,12 @@ bool shotRunLine(const std::string& line, std::string* error) {
     } else if (verb == "hold" || verb == "release") {
         std::string which;
         in >> which;
-        int32_t key = which == "shift" ? KeyShift : which == "ctrl" ? KeyControl : 0;
+        int32_t key = which == "shift"  ? KeyShift
+                      : which == "ctrl" ? KeyControl
+                      : which == "alt"  ? KeyAlt
+                                        : 0;
         if (!key) {
-            *error = "hold and release take shift or ctrl: " + line;
+            *error = "hold and release take shift, ctrl or alt: " + line;
             return false;
         }
         memorySetKeyHeld(key, verb == "hold");
