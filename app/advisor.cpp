@@ -28,7 +28,7 @@ namespace {
 
 constexpr int32_t DefaultRadius = 2000; // 20 light years, when no hyperspace range is set
 constexpr int32_t RingCount = 5;
-constexpr int32_t RingColour = 209;
+constexpr int32_t RingColour = AdvisorColour;
 constexpr size_t ShownLines = 500; // of each list; the rest is counted
 constexpr int32_t QuickSearchMs = 100;
 constexpr int64_t QuickBoxSectors = 4096; // about 250 light years: a search worth waiting for

@@ -241,6 +241,8 @@ void keyDown(int32_t key, bool repeat) {
     case KeyEscape:
         // On the advisor's page the first Escape stops its search.
         if (screen == TradeAdvisor && stopAdvisorSearch()) break;
+        // On the map Escape first stops the route's search or clears the route.
+        if (screen == StarMap && routeEscape()) break;
         if (screen == StarMap) {
             if (repeat) return;
             platformStopTimer(TimerId);
@@ -330,6 +332,8 @@ void keyCommand(int32_t key) {
             copyTextToClipboard(View.page.text);
         else if (screen == PlanetInfo && ctrl)
             copyPlanetTree();
+        else if (screen == RouteInfo && ctrl)
+            copyRoutePage();
         break;
     case 'D':
         if (screen == TradeInfo)
@@ -404,6 +408,7 @@ void keyCommand(int32_t key) {
         if (screen == StarMap) toggle(&View.showTradeRoutes);
         break;
     case 'J': routeKey(); break;
+    case RoutePageKey: routePageKey(); break;
     case 'B': advisorKey(); break;
     case 'O': colourModeKey(); break;
     case 'U': filterKey(); break;

@@ -147,13 +147,17 @@ struct ColourKey {
 };
 
 const ColourKey ColourKeys[] = {
-    {"SpaceColor", 127, false},      {"GridLight", 126, false},    {"GridDark", 125, false},
-    {"Trade", 124, false},           {"Starname", 122, false},     {"MFlareStar", 120, true},
-    {"FaintMstar", 118, true},       {"MRedStar", 116, true},      {"KOrangeStar", 114, true},
-    {"GYellowStar", 112, true},      {"FWhiteStar", 110, true},    {"AHotWhiteStar", 108, true},
-    {"WhiteDwarfStar", 106, true},   {"RedGiantStar", 104, true},  {"BrightGiantStar", 102, true},
-    {"BHotBlueStar", 100, true},     {"SupergiantStar", 98, true}, {"BlueSupergiantStar", 96, true},
-    {"ContactBinaryStar", 94, true}, {"AdvisorColor", 209, false},
+    {"SpaceColor", 127, false},         {"GridLight", 126, false},
+    {"GridDark", 125, false},           {"Trade", 124, false},
+    {"Starname", 122, false},           {"MFlareStar", 120, true},
+    {"FaintMstar", 118, true},          {"MRedStar", 116, true},
+    {"KOrangeStar", 114, true},         {"GYellowStar", 112, true},
+    {"FWhiteStar", 110, true},          {"AHotWhiteStar", 108, true},
+    {"WhiteDwarfStar", 106, true},      {"RedGiantStar", 104, true},
+    {"BrightGiantStar", 102, true},     {"BHotBlueStar", 100, true},
+    {"SupergiantStar", 98, true},       {"BlueSupergiantStar", 96, true},
+    {"ContactBinaryStar", 94, true},    {"AdvisorColor", AdvisorColour, false},
+    {"RouteColor", RouteColour, false},
 };
 
 bool keyMatches(const char* line, const char* key) {

@@ -31,6 +31,7 @@ bool isFeatureKey(int32_t key) {
 }
 
 int32_t drawFeatureBar(int32_t slot) {
+    slot = addRouteHotspots(slot);
     if (!View.showFeatureBar || View.screen != StarMap) return slot;
     int32_t x = Frame.width - 48;
     for (int32_t k = 0; k < 4; k++) {

@@ -2,13 +2,37 @@
 // and the screens reach them through these calls.
 #pragma once
 
+#include "base/pagetext.h"
+
 #include <cstdint>
 
 // Jump route (route.cpp): J on the star map plots the fewest-jump route from the trade centre
-// to the centred star; RouteInfo lists its hops.
+// to the centred star; RouteInfo lists its hops. W, or a click on the route's status line, opens
+// that page.
+constexpr int32_t RoutePageKey = 'W';
 void routeKey();
+void routePageKey();
 bool routeShown();
+// Start-up: no route, no search.
+void resetRoute();
+// A route, its search or a notice about one shows (and Escape on the map clears it first).
+bool routeActive();
+// Escape on the star map: stops the route's search or clears the route. True when it did.
+bool routeEscape();
+// The 10 ms tick: follows a running search. True when the map must be drawn again.
+bool routeTick();
+// Over the star map: the route's line and its hop marks; then its status line, its bottom edge
+// at `bottom`.
+void drawRouteOverlay();
+void drawRouteStatus(int32_t bottom);
+// What that status line says: the search's progress, the route's jumps and length, or a notice;
+// empty when there is nothing.
+void routeStatusText(PageText& text);
+// Registers the click on the status line from hotspot slot `slot` on; returns the next one.
+int32_t addRouteHotspots(int32_t slot);
 void drawRoutePage();
+// Ctrl+C on the route page: the hops as tab-separated text.
+void copyRoutePage();
 
 // Trade advisor (advisor.cpp): B opens the best cargo and round trips from the trade centre (on
 // the map) or from the page's star (on a trade page); TradeAdvisor shows them; Shift+B hides or

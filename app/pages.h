@@ -19,6 +19,9 @@ void drawToolbar();
 void entryPromptText(PageText& line);
 void flightMessageText(PageText& line);
 void starInformationText(const StarRecord& star, SystemId id, PageText& text);
+// The status line's box at the bottom left, its bottom edge at `bottom`, darkening the map under
+// it; returns its top edge (`bottom` when the frame is too narrow for it).
+int32_t drawInformationBox(const char* text, int32_t bottom);
 
 // The remainder that takes the sign of the dividend.
 inline int32_t signedMod(int32_t a, int32_t b) {

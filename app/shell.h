@@ -25,8 +25,8 @@ bool dispatchPendingMessages(int* exitCode);
 int32_t windowProcedure(const WindowMessage& message);
 void composeFrame();
 
-// Clears the held arrows, the drag, the hover, the entry line and its suggestions, the flight
-// and the places visited.
+// Clears the held arrows, the drag, the hover, the entry line and its suggestions, the flight,
+// the places visited and the jump route.
 void resetInputState();
 
 // The code of the hotspot under the mouse (AND 0xFFF), or -1.

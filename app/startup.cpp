@@ -17,6 +17,7 @@ uint8_t applicationActive;
 uint8_t timerTicked;
 
 bool startUp(bool desktop) {
+    resetRoute(); // a search left running (the headless driver starts again) reads the galaxy
     locateProgramFiles(desktop);
     char shipModel[1024];
     findProgramFile("dravok.dat", shipModel, sizeof shipModel);

@@ -95,31 +95,29 @@ void starInformationText(const StarRecord& star, SystemId id, PageText& text) {
     }
 }
 
-namespace {
-
 // The box darkens the map under it onto the page ramp, so the stars show through.
-void drawInformationBox(const char* text) {
-    int32_t w = Frame.width, h = Frame.height, ps = PlainFont.size >> 6;
-    if (w - 336 <= 8 * ps) return;
+int32_t drawInformationBox(const char* text, int32_t bottom) {
+    int32_t w = Frame.width, h = bottom, ps = PlainFont.size >> 6;
+    if (w - 336 <= 8 * ps) return bottom;
     int32_t lines = countPlainTextLines(w - 344, text) + 1;
     int32_t bh = lines * ps;
     if (bh > h - 16) bh = h - 16;
     for (int32_t r = 0; r < bh; r++) {
         int32_t y = h - bh - 2 + r;
-        if (y < 0 || y >= h) continue;
+        if (y < 0 || y >= Frame.height) continue;
         for (int32_t x = 2; x <= w - 337; x++)
             Frame.plot(x, y, 176 + (LuminanceTable[Frame.pixels[y * Frame.pitch + x]] >> 3));
     }
     drawRect(0, h - bh - 4, w - 336, bh + 4, 184);
     drawRect(1, h - bh - 3, w - 338, bh + 2, 192);
     drawPlainTextBox(4, h - bh - 2, h - bh - 2, w - 340, bh - 2, 0, text, 31);
+    return h - bh - 4;
 }
-
-} // namespace
 
 void drawStarMapScreen() {
     int32_t v = drawStarMap();
     drawAdvisorOnMap();
+    drawRouteOverlay();
     int32_t h = Frame.height, ts = TextFont.size;
     static PageText line;
     if (Entry.active) {
@@ -151,6 +149,7 @@ void drawStarMapScreen() {
         appendFormat(label, "Sector: %d,%d", relativeX(), relativeY());
         drawText(2, h - ts / 2, label.text, 0, 0);
         addHotspot(2, h - ts - ts / 2, measureText(label.text), ts, -2);
+        drawRouteStatus(h - ts - ts / 2 - 2);
         return;
     }
     View.centredStar = static_cast<int32_t>(centred);
@@ -159,5 +158,5 @@ void drawStarMapScreen() {
         drawPatternLine(centredStarScreen.x, centredStarScreen.y, tradeCentreScreen.x,
                         tradeCentreScreen.y, 0x9999, 126);
     starInformationText(CurrentSectorList[v], centred, line);
-    drawInformationBox(line.text);
+    drawRouteStatus(drawInformationBox(line.text, h));
 }

@@ -19,6 +19,7 @@ namespace {
 // settling, the toolbar's slide, the flight and held arrows.
 void tick() {
     if (advisorTick()) platformRequestRepaint();
+    if (routeTick()) platformRequestRepaint(); // the route's search went on, or ended
     bool changed = false;
     if (View.settleCount > 0) {
         View.settleCount--;
@@ -205,5 +206,6 @@ void resetInputState() {
     Flight = FlyTo{};
     updateSuggestions(); // none while no entry is open
     clearHistory();
+    resetRoute();
     orbitViewShowsGenerated = false;
 }

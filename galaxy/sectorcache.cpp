@@ -211,7 +211,7 @@ void clearSectorCache() {
     for (int32_t i = 0; i < Shards; i++) {
         std::lock_guard<std::mutex> hold(shards[i].lock);
         evictLocked(shards[i], 0, nullptr);
-        std::unordered_map<uint32_t, Node*>().swap(shards[i].table); // its buckets too
+        decltype(shards[i].table)().swap(shards[i].table); // its buckets too
     }
 }
 

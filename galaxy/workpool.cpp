@@ -94,6 +94,28 @@ void parallelFor(int32_t count, void (*job)(int32_t i, void* context), void* con
     pool->finished.wait(hold, [&] { return b.busy == 0; });
 }
 
+namespace {
+
+// The searches running on background tasks, for waitForBackgroundTasks.
+struct RunningTasks {
+    std::mutex lock;
+    std::condition_variable finished;
+    int32_t count = 0;
+};
+
+RunningTasks& runningTasks() {
+    static RunningTasks* tasks = new RunningTasks; // never freed: tasks may end after exit
+    return *tasks;
+}
+
+} // namespace
+
+void waitForBackgroundTasks() {
+    RunningTasks& t = runningTasks();
+    std::unique_lock<std::mutex> hold(t.lock);
+    t.finished.wait(hold, [&] { return t.count == 0; });
+}
+
 BackgroundTask::~BackgroundTask() {
     stopBackgroundTask(this);
 }
@@ -106,10 +128,18 @@ void startBackgroundTask(BackgroundTask* task, void (*run)(TaskControl* control,
     task->control.total = 0;
     task->finished = false;
     uint8_t variant = galaxyVariant;
-    task->thread = std::thread([task, run, context, variant] {
+    RunningTasks& running = runningTasks();
+    {
+        std::lock_guard<std::mutex> hold(running.lock);
+        running.count++;
+    }
+    task->thread = std::thread([task, run, context, variant, &running] {
         galaxyVariant = variant;
         run(&task->control, context);
         task->finished.store(true, std::memory_order_release);
+        std::lock_guard<std::mutex> hold(running.lock);
+        running.count--;
+        running.finished.notify_all();
     });
 }
 

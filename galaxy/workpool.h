@@ -45,3 +45,7 @@ void startBackgroundTask(BackgroundTask* task, void (*run)(TaskControl* control,
 bool backgroundTaskRunning(BackgroundTask* task);
 // Asks the task to stop and waits until it has.
 void stopBackgroundTask(BackgroundTask* task);
+// Waits until no background task is running its search. The headless driver calls it before
+// each simulated tick, so that a search takes no simulated time and its frames are the same on
+// every run.
+void waitForBackgroundTasks();

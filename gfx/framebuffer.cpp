@@ -200,9 +200,11 @@ void buildPalette() {
         setColour(i, c[0] * 4, c[1] * 4, c[2] * 4);
         setColour(128 + i, (c[0] * 4) >> 1, (c[1] * 4) >> 1, (c[2] * 4) >> 1);
     }
-    // The features' colours, which no drawing of the first screens uses: 209 the trade
-    // advisor's rings (configuration key AdvisorColor), an amber that reads on the dark map.
-    setColour(209, 252, 180, 40);
+    // The features' colours, which no drawing of the first screens uses: 208 the jump route's
+    // line, a light sky blue, bright on the dark map and unlike the trade colour and the stars;
+    // 209 the trade advisor's rings, an amber that reads on the dark map.
+    setColour(RouteColour, 0x30, 0xC0, 0xFF);
+    setColour(AdvisorColour, 252, 180, 40);
 }
 
 void completePalette() {

@@ -33,8 +33,13 @@ extern const uint8_t BasePaletteTable[128][3];
 // The galaxy overview's density shades, entries 144..175, as 8-bit triples.
 extern const uint8_t OverviewShadeTable[32][3];
 
+// The features' own colours, which no drawing of the first screens uses: the jump route's line
+// and hop marks (configuration key RouteColor), the trade advisor's rings (AdvisorColor).
+constexpr int RouteColour = 208;
+constexpr int AdvisorColour = 209;
+
 // Part one, before the configuration: entries 0..127 from the base table, 128..255 half-bright,
-// but for the features' own colours (209 the trade advisor's rings).
+// but for the features' own colours.
 void buildPalette();
 // Part two, after the configuration: overview shades, the ramp 176..207 from entry 127 up to
 // white, and the luminance table.

@@ -61,6 +61,8 @@ TEST_F(ConfigTest, ColourKeysAndHowTheirNumbersAreRead) {
         {"Starname 12", 122, {0x12, 0, 0}},         // missing numbers read as 0
         {"SpaceColorXYZ 10 20 30", 127, {0, 0, 0}}, // the key matches over its own length
         {"   Trade 01 02 03 ; a comment", 124, {1, 2, 3}},
+        {"RouteColor ff 80 00", 208, {255, 128, 0}}, // the jump route
+        {"Route 10 20 30", 208, {48, 192, 255}},     // not the key: the default stays
     };
     for (const Case& c : cases) {
         buildPalette();

@@ -34,7 +34,7 @@ TEST(Palette, DefaultEntries) {
         {128, {0, 0, 0}},       {129, {8, 8, 8}},       {143, {120, 120, 120}}, // half-bright greys
         {144, {0, 0, 0}},       {175, {216, 216, 192}},                         // overview shades
         {176, {8, 8, 56}},      {191, {127, 127, 152}}, {207, {255, 255, 255}}, // space to white
-        {208, {84, 52, 48}},    {255, {4, 4, 28}},                              // half of 80..127
+        {208, {48, 192, 255}},  {255, {4, 4, 28}}, // the route's colour; half of 80..127
     };
     for (const Case& c : cases) EXPECT_EQ(entry(c.index), c.colour) << "entry " << c.index;
     for (int i = 0; i < 256; i++) EXPECT_EQ(Palette[i].unused, 0) << "entry " << i;

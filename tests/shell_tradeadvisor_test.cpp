@@ -209,7 +209,8 @@ TEST_F(TradeAdvisorShell, EscapeStopsALongSearchAndSpaceGoesBack) {
     std::vector<std::string> lines = copiedLines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[2].find("Searching... "), 0u) << lines[2];
-    run("tick 3"); // the window goes on painting meanwhile
+    // No tick here: the headless driver lets searches finish before each tick, so that a
+    // search takes no simulated time.
     run("key escape");
     EXPECT_FALSE(advisorSearching());
     EXPECT_EQ(View.screen, TradeAdvisor); // the first Escape only stops the search

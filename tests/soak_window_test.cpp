@@ -40,8 +40,11 @@ TEST_F(SoakTest, AMillionMessages) {
     ASSERT_EQ(out.failure, "");
     EXPECT_GE(out.messages, plan.messages);
 
-    // The heap after a fresh start is what it was after the warm-up: nothing piles up.
-    constexpr size_t Tolerance = 16 * 1024;
+    // The heap after a fresh start is what it was after the warm-up: nothing piles up. The
+    // worker threads of the searches keep a few freed blocks of each small size in caches of
+    // their own, which count as in use, so some tens of kilobytes come and go; a leak of a few
+    // bytes a frame would still show as megabytes.
+    constexpr size_t Tolerance = 64 * 1024;
     EXPECT_LE(out.heapAtEnd, out.heapAfterWarmUp + Tolerance)
         << "after warm-up " << out.heapAfterWarmUp << " bytes, at the end " << out.heapAtEnd;
 

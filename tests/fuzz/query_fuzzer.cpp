@@ -3,7 +3,8 @@
 // with status 2 and one message line (or, without a subcommand, the help). "shot" is left out (it
 // renders frames and writes a PNG), and so are "savegame" and "report", which read any path
 // they are given (their files have targets of their own); so are trade searches wider than 200
-// light years, which take long by design.
+// light years, which take long by design, and "route", whose search across an area of a million
+// sectors takes a minute under the sanitizers (its tests run it).
 #include "fuzz/fuzz_support.h"
 
 #include "tools/query/query.h"
@@ -25,7 +26,7 @@ const char* subcommand(const std::vector<char*>& argv) {
 
 bool leftOut(const char* name) {
     return std::strcmp(name, "shot") == 0 || std::strcmp(name, "savegame") == 0 ||
-           std::strcmp(name, "report") == 0;
+           std::strcmp(name, "report") == 0 || std::strcmp(name, "route") == 0;
 }
 
 // A trade search's time grows with the square of its radius (a radius of 4000 light years

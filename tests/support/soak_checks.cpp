@@ -4,6 +4,7 @@
 #include "support/soak_run.h"
 
 #include "app/entry.h"
+#include "app/features.h"
 #include "app/shell.h"
 #include "base/viewstate.h"
 #include "commander/savegame.h"
@@ -147,6 +148,7 @@ Snapshot takeSnapshot() {
     Snapshot s;
     s.screen = View.screen;
     s.entryActive = Entry.active != 0;
+    s.routeActive = routeActive();
     s.destroyed = r.windowDestroyed;
     s.dragExpected = State.dragExpected;
     s.sectorX = View.sectorX, s.sectorY = View.sectorY;
@@ -162,9 +164,13 @@ void checkMessage(const WindowMessage& m, const Snapshot& before) {
     const MemoryRecord& r = memoryRecord();
     bool escapeOnMap = m.kind == MsgKeyDown && !isKeyRepeat(m) && m.code == KeyEscape &&
                        before.screen == StarMap && !before.entryActive;
-    if (!before.destroyed && r.windowDestroyed && !escapeOnMap && m.kind != MsgClose)
+    // Escape first clears what J put on the map; only then does it end the program.
+    bool quits = escapeOnMap && !before.routeActive;
+    if (!before.destroyed && r.windowDestroyed && !quits && m.kind != MsgClose)
         return fail("the program ended on " + describe(m));
-    if (escapeOnMap && !r.windowDestroyed) return fail("Escape on the star map did not end it");
+    if (quits && !r.windowDestroyed) return fail("Escape on the star map did not end it");
+    if (escapeOnMap && before.routeActive && routeActive())
+        return fail("Escape on the star map left the route shown");
     // Without a drag under way the mouse points; it never moves what is shown.
     if (m.kind == MsgMouseMove && !before.dragExpected && !sameView(before, takeSnapshot()))
         return fail("a mouse move without a drag moved the view");

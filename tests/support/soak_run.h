@@ -77,6 +77,7 @@ void tick();
 struct Snapshot {
     int32_t screen;
     bool entryActive, destroyed, dragExpected;
+    bool routeActive; // a route, its search or a notice about one shows on the map
     int32_t sectorX, sectorY, offsetX, offsetY, scrollX, scrollY, overviewX, overviewY;
     int32_t roll, yaw;
     int presents;

@@ -1,6 +1,7 @@
 #include "tools/shot/shot.h"
 
 #include "app/shell.h"
+#include "galaxy/workpool.h"
 #include "platform/i_memory.h"
 
 #include <cctype>
@@ -23,6 +24,7 @@ void post(MessageKind kind, int32_t code = 0, int32_t x = 0, int32_t y = 0) {
 
 void tick(int n) {
     for (int i = 0; i < n && running; i++) {
+        waitForBackgroundTasks(); // a search takes no simulated time
         memoryAdvanceClock(10);
         mainLoopTick();
         dispatch();
