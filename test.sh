@@ -15,22 +15,27 @@ echo "== include order"
 ./tools/check-includes.sh
 
 echo "== build"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_WERROR=ON \
+  >/dev/null
 cmake --build build/release
+
+echo "== release build (as a packager builds it, with the warnings -O3 adds)"
+cmake -S . -B build/packaged -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTOR_WERROR=ON >/dev/null
+cmake --build build/packaged
 
 echo "== unit tests"
 ctest --test-dir build/release -L unit --output-on-failure -j "$jobs"
 
 echo "== sanitizer build and unit tests"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON \
-  -DVANTOR_E2E=OFF >/dev/null
+  -DVANTOR_E2E=OFF -DVANTOR_WERROR=ON >/dev/null
 cmake --build build/asan --target vantor-tests vantor-query
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -L unit --output-on-failure -j "$jobs"
 
 echo "== thread sanitizer build and the tests that use threads"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_TSAN=ON \
-  -DVANTOR_E2E=OFF >/dev/null
+  -DVANTOR_E2E=OFF -DVANTOR_WERROR=ON >/dev/null
 cmake --build build/tsan --target vantor-tests
 (cd tests && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ../build/tsan/vantor-tests --gtest_brief=1 --gtest_filter="$(cat threaded-tests.txt)")

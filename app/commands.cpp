@@ -25,27 +25,51 @@
 
 int32_t tradePageStar = NoSystem;
 
-void showTradePage(SystemId id) {
+namespace {
+
+// The star of the planet tree last built. With tradePageStar it is the star that "V" rebuilds
+// the open page for, which need not be the centred star (a clicked label, a star of a route).
+SystemId planetPageStar;
+
+void buildTradePage(SystemId id) {
     tradePageStar = static_cast<int32_t>(id);
     TradeCentre centre = {View.tradeCentre, View.tradeCentrePos[0], View.tradeCentrePos[1],
                           View.tradeCentrePos[2]};
     tradeScreenText(id, centre, View.page);
+}
+
+void buildPlanetPage(SystemId id) {
+    planetScreenText(id, View.page);
+    planetPageStar = id;
+}
+
+} // namespace
+
+void showTradePage(SystemId id) {
+    buildTradePage(id);
     View.screen = TradeInfo;
     View.pageScrollY = 0;
 }
 
 void showPlanetPage(SystemId id) {
-    planetScreenText(id, View.page);
+    buildPlanetPage(id);
     View.screen = PlanetInfo;
     View.pageScrollY = 0;
 }
 
 void showCommanderReport() {
     View.screen = CommanderReport;
+    View.pageScrollY = 0; // the report opens at its top, also after a scrolled save-game list
     buildCommanderReport(View.page);
 }
 
 namespace {
+
+void showSaveGameList() {
+    if (!listSaveGames()) return;
+    View.screen = SaveGameList;
+    View.pageScrollY = 0;
+}
 
 void openHelp() {
     setCursor(CursorArrow);
@@ -100,22 +124,15 @@ void useStartPosition(const StartPosition& p) {
     View.hyperspaceRange = p.range;
 }
 
-// The view that start-up sets, for any key on the title screen.
+// The whole view that start-up sets, for any key on the title screen: the map's place, the trade
+// centre, the range, the overview, the centred star, the toggles and the galaxy's variant.
 void useInitialView() {
+    galaxyVariant = 1;
     char name[20];
     starNameById(makeSystemId(HomeSectorX, HomeSectorY, 0), name);
     rememberPlace(HomeSectorX, HomeSectorY, 0, -32, name);
+    setInitialView();
     View.screen = StarMap;
-    View.sectorX = HomeSectorX;
-    View.sectorY = HomeSectorY;
-    View.offsetX = 0;
-    View.offsetY = -32;
-    View.mapDistance = 300;
-    View.tradeCentre = static_cast<int32_t>(makeSystemId(HomeSectorX, HomeSectorY, 0));
-    View.tradeCentrePos[0] = HomeSectorX * 128;
-    View.tradeCentrePos[1] = HomeSectorY * 128 + 16;
-    View.tradeCentrePos[2] = -54;
-    View.hyperspaceRange = -1;
 }
 
 // ---- The map's commands ------------------------------------------------------------------------
@@ -156,7 +173,7 @@ void scrollPage(int32_t by) {
 
 // ---- Keys -------------------------------------------------------------------------------------
 
-void keyDown(int32_t key) {
+void keyDown(int32_t key, bool repeat) {
     if (Flight.active) stopFlyTo();
     int32_t screen = View.screen;
     bool shift = platformKeyHeld(KeyShift);
@@ -200,26 +217,27 @@ void keyDown(int32_t key) {
     case KeyBracketRight:
         if (screen == StarMap) goForward();
         break;
+    // Held arrows move the maps only; on the orbit view they would scroll the star map unseen.
     case KeyUp:
-        if (isTextPage(screen))
+        if (scrollsAsAPage(screen))
             scrollPage((plainLineHeight() + 2) >> 1);
-        else
+        else if (screen == StarMap || screen == GalaxyOverview)
             Input.held.up = 1;
         break;
     case KeyDown:
-        if (isTextPage(screen))
+        if (scrollsAsAPage(screen))
             View.pageScrollY -= (plainLineHeight() + 2) >> 1;
-        else
+        else if (screen == StarMap || screen == GalaxyOverview)
             Input.held.down = 1;
         break;
     case KeyPageUp:
-        if (isTextPage(screen)) scrollPage(pageStep());
+        if (scrollsAsAPage(screen)) scrollPage(pageStep());
         break;
     case KeyPageDown:
-        if (isTextPage(screen)) View.pageScrollY -= pageStep();
+        if (scrollsAsAPage(screen)) View.pageScrollY -= pageStep();
         break;
     case KeyHome:
-        if (isTextPage(screen)) View.pageScrollY = 0;
+        if (scrollsAsAPage(screen)) View.pageScrollY = 0;
         break;
     case KeyEscape:
         // On the advisor's page the first Escape stops its search.
@@ -227,6 +245,7 @@ void keyDown(int32_t key) {
         // On the map Escape first stops the route's search or clears the route.
         if (screen == StarMap && routeEscape()) break;
         if (screen == StarMap) {
+            if (repeat) return;
             platformStopTimer(TimerId);
             platformDestroyWindow();
             return;
@@ -300,7 +319,7 @@ void keyCommand(int32_t key) {
         }
         break;
     case '5':
-        if (screen == StartMenu && listSaveGames()) View.screen = SaveGameList;
+        if (screen == StartMenu) showSaveGameList();
         break;
     case 'C':
         if (screen == StarMap && !ctrl)
@@ -341,7 +360,7 @@ void keyCommand(int32_t key) {
         }
         break;
     case 'L':
-        if (screen != StartMenu && listSaveGames()) View.screen = SaveGameList;
+        if (screen != StartMenu) showSaveGameList();
         break;
     case 'M':
         if (screen == StarMap) {
@@ -371,10 +390,8 @@ void keyCommand(int32_t key) {
     case 'Q':
         if (screen == CommanderReport)
             backToMap();
-        else if (screen != StartMenu) {
+        else if (screen != StartMenu)
             showCommanderReport();
-            View.pageScrollY = 0;
-        }
         break;
     case 'R':
         if (screen == StarMap)
@@ -399,13 +416,10 @@ void keyCommand(int32_t key) {
     case 'V':
         if (screen == StartMenu) break;
         galaxyVariant = galaxyVariant ? 0 : 1;
-        if (screen == PlanetInfo && View.centredStar != NoSystem)
-            planetScreenText(static_cast<SystemId>(View.centredStar), View.page);
-        else if (screen == TradeInfo && View.centredStar != NoSystem) {
-            TradeCentre centre = {View.tradeCentre, View.tradeCentrePos[0], View.tradeCentrePos[1],
-                                  View.tradeCentrePos[2]};
-            tradeScreenText(static_cast<SystemId>(View.centredStar), centre, View.page);
-        }
+        if (screen == PlanetInfo)
+            buildPlanetPage(planetPageStar);
+        else if (screen == TradeInfo && tradePageStar != NoSystem)
+            buildTradePage(static_cast<SystemId>(tradePageStar));
         break;
     default: break;
     }

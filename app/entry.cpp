@@ -137,6 +137,7 @@ void startEntry(EntryKind kind) {
     clearText();
     Entry.kind = kind;
     Entry.active = 1;
+    Entry.screen = View.screen;
     if (kind == EntryRange && View.hyperspaceRange >= 0) {
         std::snprintf(Entry.text, sizeof Entry.text, "%u.%02u",
                       static_cast<unsigned>(View.hyperspaceRange / 100),
@@ -152,11 +153,7 @@ void entryCharacter(int32_t c) {
         break;
     case 10:
     case 13: accept(); return;
-    case 27:
-        Entry.active = 0;
-        Entry.kind = EntryFind;
-        clearText();
-        break;
+    case 27: cancelEntry(); break;
     default:
         if (Entry.length >= 64 || c < 32 || c > 126) break;
         Entry.text[Entry.length++] = titleCase(static_cast<char>(c));
@@ -165,6 +162,12 @@ void entryCharacter(int32_t c) {
     }
     updateSuggestions();
     composeFrame();
+}
+
+void cancelEntry() {
+    Entry.active = 0;
+    Entry.kind = EntryFind;
+    clearText();
 }
 
 void stopFlyTo() {

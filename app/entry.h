@@ -19,6 +19,7 @@ struct EntryLine {
     EntryKind kind;
     char text[65]; // after a successful Find: the found star's full name
     int32_t length;
+    int32_t screen; // the screen it was started on (a ScreenMode): leaving that screen ends it
 };
 extern EntryLine Entry;
 
@@ -32,6 +33,8 @@ extern FlyTo Flight;
 
 void startEntry(EntryKind kind);
 void entryCharacter(int32_t character);
+// Ends the entry as Escape does: no longer active, its kind cleared, its text emptied.
+void cancelEntry();
 void flyToStep();
 void stopFlyTo();
 

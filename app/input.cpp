@@ -29,7 +29,7 @@ int32_t pageStep() {
 }
 
 bool isDraggableScreen(int32_t screen) {
-    return screen != StartMenu && screen != SaveGameList;
+    return screen != StartMenu;
 }
 
 void setCursor(CursorShape shape) {

@@ -40,7 +40,9 @@ extern int32_t tradePageStar;
 void showPlanetPage(SystemId id);
 void showCommanderReport();
 void scrollPage(int32_t by);
-void keyDown(int32_t key);
+// A key pressed, or repeated while held (the auto-repeat of a held Escape must not end the
+// program from the map that its first press went back to).
+void keyDown(int32_t key, bool repeat);
 // A released key, or a clicked button standing for one.
 void keyCommand(int32_t key);
 

@@ -135,7 +135,7 @@ void mouseMove(int32_t x, int32_t y) {
         View.pageScrollX -= dx;
         if (View.pageScrollY > 0) View.pageScrollY = 0;
         if (View.pageScrollX > 0) View.pageScrollX = 0;
-        if (isTextPage(View.screen) || View.screen == CommanderReport) {
+        if (scrollsAsAPage(View.screen)) {
             composeFrame();
         } else if (View.screen == StarMap && !platformKeyHeld(KeyShift)) {
             int32_t s = sectorScreenWidth();
@@ -167,7 +167,7 @@ void wheel(int32_t delta) {
     if (delta >= 0) {
         if (screen == OrbitView)
             View3D.viewDepth = shift ? View3D.viewDepth + 1000.0 : View3D.viewDepth * 1.1;
-        else if (isTextPage(screen))
+        else if (scrollsAsAPage(screen))
             scrollPage(plainLineHeight());
         else if (screen == GalaxyOverview && View.overviewScale < 255) {
             View.overviewScale++;
@@ -178,7 +178,7 @@ void wheel(int32_t delta) {
         if (screen == OrbitView) {
             View3D.viewDepth = shift ? View3D.viewDepth - 1000.0 : View3D.viewDepth * (1 / 1.1);
             if (View3D.viewDepth < 64.0) View3D.viewDepth = 64.0;
-        } else if (isTextPage(screen))
+        } else if (scrollsAsAPage(screen))
             View.pageScrollY -= plainLineHeight();
         else if (screen == GalaxyOverview && View.overviewScale >= 2) {
             View.overviewScale--;

@@ -221,7 +221,7 @@ struct MapPoint {
 };
 
 // Where the star stands in map space: a sector is 256 units, heights count half.
-MapPoint mapPointOf(const StarPlace& p) {
+MapPoint mapPointOf(const TradePlace& p) {
     return MapPoint{2.0 * (p.x - 128.0 * View.sectorX) + View.offsetX,
                     2.0 * (p.y - 128.0 * View.sectorY) + View.offsetY,
                     static_cast<double>(p.z) + View.mapDistance};

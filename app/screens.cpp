@@ -17,9 +17,10 @@
 
 bool orbitViewShowsGenerated;
 
-bool isTextPage(int32_t screen) {
+bool scrollsAsAPage(int32_t screen) {
     return screen == TradeInfo || screen == PlanetInfo || screen == DatabaseInfo ||
-           screen == HelpScreen || screen == RouteInfo || screen == TradeAdvisor;
+           screen == HelpScreen || screen == RouteInfo || screen == TradeAdvisor ||
+           screen == CommanderReport || screen == SaveGameList;
 }
 
 void drawRuledPage() {

@@ -20,7 +20,9 @@ struct SuggestionState {
     SuggestionSearch search;
     int32_t fromX = 0, fromY = 0; // the sector the search started from
     int32_t picked = -1;
-    int32_t seen = 0;  // suggestions the last frame had
+    // The suggestions the frames show: as many as the search had found at the last tick (or at
+    // its start), not as many as it has found while a frame is drawn.
+    int32_t ready = 0;
     int32_t drawn = 0; // rows it showed (fewer in a window too low for them all)
     int32_t top = 0, width = 0, rowHeight = 0; // where they stood
 };
@@ -31,9 +33,16 @@ bool findEntryOpen() {
 }
 
 // The list belongs to the text in the entry (a list for an older text is never shown).
+bool listIsTheEntrys() {
+    return findEntryOpen() && std::strcmp(List.search.text, Entry.text) == 0;
+}
+
 int32_t shownCount() {
-    if (!findEntryOpen() || std::strcmp(List.search.text, Entry.text) != 0) return 0;
-    return suggestionsReady(&List.search);
+    return listIsTheEntrys() ? List.ready : 0;
+}
+
+int32_t foundNow() {
+    return listIsTheEntrys() ? suggestionsReady(&List.search) : 0;
 }
 
 void flyToSuggestion(int32_t row) {
@@ -102,7 +111,7 @@ void updateSuggestions() {
     if (!findEntryOpen() || !suggestionTextAccepted(Entry.text)) {
         if (List.search.text[0]) clearSuggestionSearch(&List.search);
         List.picked = -1;
-        List.seen = List.drawn = 0;
+        List.ready = List.drawn = 0;
         return;
     }
     if (std::strcmp(List.search.text, Entry.text) == 0 && List.fromX == View.sectorX &&
@@ -112,11 +121,15 @@ void updateSuggestions() {
     List.fromX = View.sectorX;
     List.fromY = View.sectorY;
     startSuggestionSearch(&List.search, Entry.text, View.sectorX, View.sectorY);
+    List.ready = foundNow(); // the hand-made names, found at once
 }
 
 bool suggestionsArrived() {
     updateSuggestions();
-    return shownCount() != List.seen;
+    int32_t found = foundNow();
+    if (found == List.ready) return false;
+    List.ready = found;
+    return true;
 }
 
 bool suggestionKey(int32_t key) {
@@ -159,7 +172,6 @@ bool clickSuggestion(int32_t code, int32_t x, int32_t y) {
 
 void drawSuggestions() {
     int32_t count = shownCount();
-    List.seen = count;
     List.drawn = 0;
     if (count == 0) return;
     if (List.picked >= count) List.picked = -1;

@@ -17,14 +17,14 @@
 
 namespace {
 
-// The software tick, every 10 ms while the program is active: a trade search's progress,
-// settling, the toolbar's slide, the flight and held arrows.
 // A search on its own thread changed what a frame shows: the next paint composes.
 void searchMoved() {
     invalidateFrame();
     platformRequestRepaint();
 }
 
+// The software tick, every 10 ms while the program is active: the searches' progress, settling,
+// the toolbar's slide, the flight and held arrows.
 void tick() {
     if (advisorTick()) searchMoved();
     if (routeTick()) searchMoved();          // the route's search went on, or ended
@@ -129,8 +129,9 @@ bool normaliseOffset(int32_t* offset, int32_t* sector) {
     return false;
 }
 
-int32_t windowProcedure(const WindowMessage& m) {
-    if (mayChangeAnything(m.kind)) invalidateFrame();
+namespace {
+
+int32_t handleMessage(const WindowMessage& m) {
     switch (m.kind) {
     case MsgSize: {
         int32_t handled = resizeFrameBuffer(m.x, m.y);
@@ -158,7 +159,7 @@ int32_t windowProcedure(const WindowMessage& m) {
             suggestionKey(m.code);
             return 0;
         }
-        keyDown(m.code);
+        keyDown(m.code, isKeyRepeat(m));
         return 0;
     case MsgKeyUp:
         if (!Entry.active) keyCommand(m.code);
@@ -185,7 +186,7 @@ int32_t windowProcedure(const WindowMessage& m) {
     case MsgRightUp:
         platformCaptureMouse(false);
         // A drag ends with its button even when its screen was left for one that does not drag
-        // (the save-game list, the title screen); else mouse moves would drag on without it.
+        // (the title screen); else mouse moves would drag on without it.
         if (!isDraggableScreen(View.screen) && !Input.dragging) return 0;
         Input.dragging = 0;
         Input.dragScrolls = 0;
@@ -200,6 +201,18 @@ int32_t windowProcedure(const WindowMessage& m) {
     case MsgDropFiles: dropFiles(); return 0;
     default: return 0;
     }
+}
+
+} // namespace
+
+int32_t windowProcedure(const WindowMessage& m) {
+    if (mayChangeAnything(m.kind)) invalidateFrame();
+    int32_t result = handleMessage(m);
+    // An entry lives in the status line of its screen (the star map's, the advisor's): whatever
+    // left that screen (a click on a star's label or on a button) ends it as Escape would, or it
+    // would go on taking the keys unseen.
+    if (Entry.active && View.screen != Entry.screen) cancelEntry();
+    return result;
 }
 
 int32_t currentHoverCode() {

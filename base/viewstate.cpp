@@ -3,8 +3,7 @@
 ViewState View;
 uint32_t tickCount;
 
-void resetViewState() {
-    View.screen = StartMenu;
+void setInitialView() {
     View.sectorX = 5912;
     View.sectorY = 5412;
     View.offsetX = 0;
@@ -19,13 +18,18 @@ void resetViewState() {
     View.overviewScale = 1;
     View.overviewCentreX = 5912;
     View.overviewCentreY = 5412;
+    View.showStalks = View.showGrid = View.showNames = View.showTradeRoutes = 1;
+    View.showAllShips = 1;
+}
+
+void resetViewState() {
+    View.screen = StartMenu;
+    setInitialView();
     View.pageScrollY = 0;
     View.pageScrollX = 0;
     View.previousScreen = StartMenu;
     View.savedPageScroll = 0;
     View.settleCount = 0;
-    View.showStalks = View.showGrid = View.showNames = View.showTradeRoutes = 1;
-    View.showAllShips = 1;
     View.showFeatureBar = 0;
     View.colourMode = 0;
     View.starFilter = 0;

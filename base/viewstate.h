@@ -54,5 +54,9 @@ extern ViewState View;
 // Count of 10 ms ticks and 20 ms timer ticks since start.
 extern uint32_t tickCount;
 
-// The initial state that start-up sets (and that any key on the title screen returns to).
+// The initial state that start-up sets.
 void resetViewState();
+// Its view, which any key on the title screen returns to: the map's place and distance, the trade
+// centre, the range, the centred star, the overview and the toggles. The screen and the pages'
+// state stay as they are.
+void setInitialView();

@@ -95,7 +95,7 @@ int32_t axisGap(int32_t a, int32_t b) {
 }
 
 // The trade page's distance between the two places, or -1 when it is beyond the range.
-inline int32_t jump(const JumpRule& r, const StarPlace& a, const StarPlace& b) {
+inline int32_t jump(const JumpRule& r, const TradePlace& a, const TradePlace& b) {
     int32_t dx = 2 * axisGap(a.x, b.x), dy = 2 * axisGap(a.y, b.y), dz = 2 * axisGap(a.z, b.z);
     if (dx > 32767 || dy > 32767) {
         int32_t d = tradeDistance(a.x, a.y, a.z, b.x, b.y, b.z);
@@ -107,7 +107,7 @@ inline int32_t jump(const JumpRule& r, const StarPlace& a, const StarPlace& b) {
     return lengthOfSquare(s);
 }
 
-uint64_t squareBetween(const StarPlace& a, const StarPlace& b) {
+uint64_t squareBetween(const TradePlace& a, const TradePlace& b) {
     int64_t dx = 2 * (static_cast<int64_t>(a.x) - b.x), dy = 2 * (static_cast<int64_t>(a.y) - b.y),
             dz = 2 * (static_cast<int64_t>(a.z) - b.z);
     return static_cast<uint64_t>(dx * dx + dy * dy + dz * dz);
@@ -115,7 +115,7 @@ uint64_t squareBetween(const StarPlace& a, const StarPlace& b) {
 
 // The fewest jumps that could cover the straight line between the places: k jumps span less
 // than k reaches, so no route has fewer.
-int32_t jumpsAtLeast(const JumpRule& r, const StarPlace& a, const StarPlace& b) {
+int32_t jumpsAtLeast(const JumpRule& r, const TradePlace& a, const TradePlace& b) {
     uint64_t s = squareBetween(a, b);
     if (s == 0) return 0;
     uint64_t reach = static_cast<uint64_t>(r.reach);
@@ -141,8 +141,8 @@ SectorBox galaxyPart(const RouteArea& a) {
                      std::min(a.y1, 8191)};
 }
 
-StarPlace placeOf(uint32_t x, uint32_t y, const StarRecord& r) {
-    return StarPlace{static_cast<int32_t>(x << 7) + r.x, static_cast<int32_t>(y << 7) + r.y, r.z};
+TradePlace placeOf(uint32_t x, uint32_t y, const StarRecord& r) {
+    return TradePlace{static_cast<int32_t>(x << 7) + r.x, static_cast<int32_t>(y << 7) + r.y, r.z};
 }
 
 // ---- The search's state -------------------------------------------------------------------------
@@ -154,7 +154,7 @@ struct Mark {
 };
 
 struct StarState {
-    StarPlace place;
+    TradePlace place;
     Mark mark[2];
 };
 
@@ -170,7 +170,7 @@ size_t costOf(const SectorState& s) {
 }
 
 struct FrontStar {
-    StarPlace place;
+    TradePlace place;
     int32_t length;
     SystemId id;
 };
@@ -184,7 +184,7 @@ struct FrontSector {
 };
 
 struct Side {
-    StarPlace target;             // the other end: what the bound measures to
+    TradePlace target;            // the other end: what the bound measures to
     int32_t layer;                // the last complete layer
     std::vector<FrontStar> front; // its stars, sector by sector
     std::vector<FrontSector> frontSectors;
@@ -201,7 +201,7 @@ struct Search {
     TaskControl* control;
     std::unordered_map<uint32_t, std::unique_ptr<SectorState>> sectors;
     Side sides[2];
-    StarPlace destination;
+    TradePlace destination;
     SystemId nearest;
     int32_t nearestDistance;
     bool met;
@@ -383,7 +383,7 @@ void reachSector(int32_t i, void* context) {
         SystemId bestFrom = 0;
         for (const FrontSector* f : near) {
             if (boxes) {
-                const StarPlace& p = star.place;
+                const TradePlace& p = star.place;
                 int64_t gx = std::max({f->left - p.x, p.x - f->right, 0}),
                         gy = std::max({f->bottom - p.y, p.y - f->top, 0});
                 if (static_cast<uint64_t>(4 * (gx * gx + gy * gy)) >= s.rule.below) continue;
@@ -424,7 +424,7 @@ FrontSector frontSector(const SectorState& n, const std::vector<FrontStar>& fron
                   INT32_MAX,
                   INT32_MIN};
     for (int32_t k = stars.first; k < stars.second; k++) {
-        const StarPlace& p = front[static_cast<size_t>(k)].place;
+        const TradePlace& p = front[static_cast<size_t>(k)].place;
         f.left = std::min(f.left, p.x), f.right = std::max(f.right, p.x);
         f.bottom = std::min(f.bottom, p.y), f.top = std::max(f.top, p.y);
     }
@@ -457,8 +457,8 @@ void collectLayer(Search& s, int d, const Reaching& job) {
                 }
             }
             if (d == Forward) {
-                const StarPlace& p = star.place;
-                const StarPlace& t = s.destination;
+                const TradePlace& p = star.place;
+                const TradePlace& t = s.destination;
                 int32_t away = tradeDistance(p.x, p.y, p.z, t.x, t.y, t.z);
                 if (away < s.nearestDistance || (away == s.nearestDistance && id < s.nearest)) {
                     s.nearest = id;
@@ -515,7 +515,7 @@ void expand(Search& s, int d) {
     releaseOldSectors(s);
 }
 
-void seedSide(Search& s, int d, SystemId end, const StarPlace& target) {
+void seedSide(Search& s, int d, SystemId end, const TradePlace& target) {
     uint32_t key = sectorKey(systemSectorX(end), systemSectorY(end));
     SectorState* n = sectorStates(s, std::vector<uint32_t>{key})[0];
     StarState& star = n->stars[systemStarIndex(end)];
@@ -542,8 +542,8 @@ struct Plan {
     size_t peak; // the most any search held
 };
 
-SearchEnd runSearch(Search& s, SystemId from, const StarPlace& fromPlace, SystemId to,
-                    const StarPlace& toPlace) {
+SearchEnd runSearch(Search& s, SystemId from, const TradePlace& fromPlace, SystemId to,
+                    const TradePlace& toPlace) {
     s.destination = toPlace;
     s.nearest = from;
     s.nearestDistance =
@@ -597,7 +597,7 @@ void followBack(const Search& s, SystemId id, int d, std::vector<SystemId>* out)
 // no route needs more jumps (NoBound when none is known).
 SearchEnd solve(Plan& plan, SystemId from, SystemId to, int32_t bound, bool top,
                 std::vector<SystemId>* route) {
-    StarPlace fromPlace, toPlace;
+    TradePlace fromPlace, toPlace;
     starPlace(from, &fromPlace);
     starPlace(to, &toPlace);
     if (from == to) {
@@ -653,24 +653,24 @@ SearchEnd solve(Plan& plan, SystemId from, SystemId to, int32_t bound, bool top,
 
 // A route made by always jumping to the star in range nearest the destination; its jump count,
 // or NoBound when it gets stuck.
-int32_t greedyJumps(const Plan& plan, const StarPlace& from, const StarPlace& to) {
+int32_t greedyJumps(const Plan& plan, const TradePlace& from, const TradePlace& to) {
     const JumpRule& rule = plan.rule;
     const SectorBox& area = plan.area;
-    StarPlace here = from;
+    TradePlace here = from;
     for (int32_t jumps = 0;; jumps++) {
         if (jump(rule, here, to) >= 0) return jumps + 1;
         if (stopRequested(plan.control) || jumps == NoBound - 1) return NoBound;
         uint64_t nearest = squareBetween(here, to);
         SystemId nearestId = 0;
         bool found = false; // a star nearer than here
-        StarPlace next = here;
+        TradePlace next = here;
         int32_t hx = sectorOf(here.x), hy = sectorOf(here.y), r = rule.sectors;
         for (int32_t y = std::max(hy - r, area.y0); y <= std::min(hy + r, area.y1); y++)
             for (int32_t x = std::max(hx - r, area.x0); x <= std::min(hx + r, area.x1); x++) {
                 SectorHandle h = cachedSector(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
                 for (int32_t k = 0; k < h->count; k++) {
                     const StarRecord& rec = h->byDepth[k];
-                    StarPlace p = placeOf(static_cast<uint32_t>(x), static_cast<uint32_t>(y), rec);
+                    TradePlace p = placeOf(static_cast<uint32_t>(x), static_cast<uint32_t>(y), rec);
                     uint64_t square = squareBetween(p, to);
                     if (square > nearest || jump(rule, here, p) < 0) continue;
                     SystemId id =
@@ -703,7 +703,7 @@ int64_t routeAreaSectors(const RouteArea& a) {
     return static_cast<int64_t>(a.x1 - a.x0 + 1) * (a.y1 - a.y0 + 1);
 }
 
-bool starPlace(SystemId id, StarPlace* out) {
+bool starPlace(SystemId id, TradePlace* out) {
     uint32_t x = systemSectorX(id), y = systemSectorY(id), index = systemStarIndex(id);
     SectorHandle h = cachedSector(x, y);
     for (int32_t k = 0; k < h->count; k++)
@@ -714,12 +714,12 @@ bool starPlace(SystemId id, StarPlace* out) {
     return false;
 }
 
-int32_t jumpLength(const StarPlace& a, const StarPlace& b, int32_t range) {
+int32_t jumpLength(const TradePlace& a, const TradePlace& b, int32_t range) {
     return jump(jumpRule(range), a, b);
 }
 
 RouteCheck checkRoute(SystemId from, SystemId to, int32_t range) {
-    StarPlace place;
+    TradePlace place;
     if (range <= 0) return RouteNoRange;
     if (!starPlace(from, &place)) return RouteNoStart;
     if (!starPlace(to, &place)) return RouteNoDestination;
@@ -742,7 +742,7 @@ void planRoute(SystemId from, SystemId to, int32_t range, TaskControl* control, 
     plan.limit = options.memoryLimit;
     plan.control = control;
     plan.peak = 0;
-    StarPlace fromPlace, toPlace;
+    TradePlace fromPlace, toPlace;
     starPlace(from, &fromPlace);
     starPlace(to, &toPlace);
     plan.nearest = from;
@@ -772,7 +772,7 @@ void planRoute(SystemId from, SystemId to, int32_t range, TaskControl* control, 
     }
     out->outcome = RouteFound;
     int32_t total = 0;
-    StarPlace previous = fromPlace;
+    TradePlace previous = fromPlace;
     for (SystemId id : route) {
         RouteHop hop;
         hop.id = id;

@@ -24,15 +24,15 @@ int64_t routeAreaSectors(const RouteArea& area);
 
 // A star's place as the trade page measures it: x and y in 1/128 sector ((sector << 7) + the
 // star's offset), z its height byte.
-struct StarPlace {
+struct TradePlace {
     int32_t x, y, z;
 };
 // False when the star does not exist (its index is not below its sector's star count).
-bool starPlace(SystemId id, StarPlace* out);
+bool starPlace(SystemId id, TradePlace* out);
 
 // The length of a jump between two places in 1/100 light year, or -1 when it is longer than
 // the range.
-int32_t jumpLength(const StarPlace& a, const StarPlace& b, int32_t range);
+int32_t jumpLength(const TradePlace& a, const TradePlace& b, int32_t range);
 
 enum RouteCheck : int32_t {
     RouteOk = 0,
@@ -46,7 +46,7 @@ RouteCheck checkRoute(SystemId from, SystemId to, int32_t range);
 
 struct RouteHop {
     SystemId id;
-    StarPlace place;
+    TradePlace place;
     int32_t jump;  // the jump that reaches this star; 0 for the start
     int32_t total; // the route's length up to and including that jump
 };

@@ -14,11 +14,11 @@ static bool isVertex(const ShipModel& model, int32_t index) {
     return index >= 0 && index < model.vertexCount;
 }
 
-struct ScreenPoint {
+struct ProjectedVertex {
     int32_t x, y; // x = 0: not computed yet; x = -32768: too near the eye
 };
 
-static void projectVertex(const ModelVertex& v, const int32_t origin[3], ScreenPoint* s,
+static void projectVertex(const ModelVertex& v, const int32_t origin[3], ProjectedVertex* s,
                           int32_t* turned) {
     int32_t point[3] = {truncToInt32(v.x * 100.0), truncToInt32(v.y * 100.0),
                         truncToInt32(v.z * 100.0)};
@@ -29,7 +29,8 @@ static void projectVertex(const ModelVertex& v, const int32_t origin[3], ScreenP
 void drawShipModel(const ShipModel& model, const int32_t origin[3]) {
     if (model.vertexCount <= 0) return;
     size_t n = static_cast<size_t>(model.vertexCount);
-    ScreenPoint* screen = static_cast<ScreenPoint*>(std::calloc(n, sizeof(ScreenPoint)));
+    ProjectedVertex* screen =
+        static_cast<ProjectedVertex*>(std::calloc(n, sizeof(ProjectedVertex)));
     int32_t* turned = static_cast<int32_t*>(std::calloc(n, 3 * sizeof(int32_t)));
     if (screen && turned) {
         for (int32_t f = 0; f < model.faceCount; f++) {
@@ -59,8 +60,8 @@ void drawShipModel(const ShipModel& model, const int32_t origin[3]) {
             int32_t facing[3];
             rotatePoint(normal, facing, nullptr);
             if (facing[2] >= 0) continue; // turned away from the eye
-            const ScreenPoint &a = screen[corner[0]], &b = screen[corner[1]],
-                              &c = screen[corner[2]];
+            const ProjectedVertex &a = screen[corner[0]], &b = screen[corner[1]],
+                                  &c = screen[corner[2]];
             drawSmoothLine(a.x, a.y, b.x, b.y, 207, 32, 5);
             drawSmoothLine(b.x, b.y, c.x, c.y, 207, 32, 5);
             drawSmoothLine(c.x, c.y, a.x, a.y, 207, 32, 5);

@@ -13,7 +13,7 @@
 // The simulated screen has the given size.
 void memoryReset(int screenWidth = 1024, int screenHeight = 768);
 
-// Queues a message as the desktop would.
+// Queues a message as the desktop would (a key-down repeated by a held key has x = 1).
 void memoryPost(const WindowMessage& message);
 // Makes the client area w x h and queues the MsgSize (and a paint) a desktop would send.
 void memoryResize(int width, int height);

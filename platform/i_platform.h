@@ -25,7 +25,7 @@ enum MessageKind : uint32_t {
     MsgDestroy,     // the window is going away
     MsgQuit,        // leave the main loop; code = exit code
     MsgTimer,       // a platform timer fired: code = timer id
-    MsgKeyDown,     // code = virtual key (below); repeats while held
+    MsgKeyDown,     // code = virtual key (below); repeats while held, with x = 1 (isKeyRepeat)
     MsgKeyUp,       // code = virtual key
     MsgChar,        // code = character byte (1..255), made from key presses as a desktop makes them
     MsgLeftDown,    // x, y
@@ -44,6 +44,12 @@ struct WindowMessage {
     int32_t x;
     int32_t y;
 };
+
+// A key-down made by the auto-repeat of a key held down, rather than by pressing it: as a desktop
+// does, the platform marks it (x = 1), so that a held key cannot act as if pressed again.
+inline bool isKeyRepeat(const WindowMessage& m) {
+    return m.kind == MsgKeyDown && m.x != 0;
+}
 
 // Virtual keys: letters and digits are their upper-case character codes ('A', '7').
 enum VirtualKey : int32_t {

@@ -365,7 +365,7 @@ void translateKey(const SDL_KeyboardEvent& e) {
         post(MsgKeyUp, key);
         return;
     }
-    post(MsgKeyDown, key);
+    post(MsgKeyDown, key, e.repeat ? 1 : 0);
     if (int32_t c = keyCharacter(key, state.modifiers)) post(MsgChar, c);
 }
 

@@ -32,6 +32,7 @@ class PlanetPageTest : public ::testing::Test {
 
 // The entry of the home list's record that matches, counting only the records that have one.
 int homeEntryOf(const std::function<bool(const Body&)>& match, int32_t* record) {
+    *record = -1;
     int entry = 0;
     for (int32_t r = 0; r < HandMadeStoreSize && HandMadeStore[r].mass != 0; r++) {
         if (HandMadeStore[r].bodyClass == BodyCity) continue;
@@ -78,7 +79,7 @@ TEST_F(PlanetPageTest, TheHomeSystem) {
     EXPECT_EQ(BodyTree[0].firstChild, 1);
 
     // Mercury: 33 units, 1725554 out: 0.05 Earth masses, 87 days, 0.387 A.U.
-    int32_t record;
+    int32_t record = -1;
     int e = homeEntryOf(
         [](const Body& b) { return b.mass == 34 && b.orbitRadius == 1725554 && b.parent == 1; },
         &record);

@@ -26,7 +26,7 @@ SystemId star(const char* name) {
 }
 
 int32_t distanceBetween(SystemId a, SystemId b) {
-    StarPlace p, q;
+    TradePlace p, q;
     EXPECT_TRUE(starPlace(a, &p));
     EXPECT_TRUE(starPlace(b, &q));
     return tradeDistance(p.x, p.y, p.z, q.x, q.y, q.z);
@@ -136,7 +136,7 @@ TEST(RouteTable, AStopBeforeTheStartStopsTheSearch) {
 // trade page's distance, and a breadth-first search with the least length per layer.
 struct Reference {
     std::vector<SystemId> ids;
-    std::vector<StarPlace> places;
+    std::vector<TradePlace> places;
     std::map<SystemId, int32_t> index;
     std::vector<int32_t> layer;  // jumps from the start, -1 unreachable
     std::vector<int64_t> length; // least length at that many jumps
@@ -154,7 +154,7 @@ struct Reference {
                     index[id] = static_cast<int32_t>(ids.size());
                     ids.push_back(id);
                     places.push_back(
-                        StarPlace{x * 128 + list[k].x, y * 128 + list[k].y, list[k].z});
+                        TradePlace{x * 128 + list[k].x, y * 128 + list[k].y, list[k].z});
                 }
             }
         // Buckets by sector; with ranges below 16 light years neighbours lie within 2 sectors.
@@ -171,7 +171,7 @@ struct Reference {
                     auto it = buckets.find({sx + dx, sy + dy});
                     if (it == buckets.end()) continue;
                     for (int32_t j : it->second) {
-                        const StarPlace &p = places[i], &q = places[j];
+                        const TradePlace &p = places[i], &q = places[j];
                         int32_t d = tradeDistance(p.x, p.y, p.z, q.x, q.y, q.z);
                         if (j != i && d <= range) visit(j, d);
                     }
@@ -197,7 +197,7 @@ struct Reference {
     }
 
     // The reachable star nearest the place (the lower id among equals).
-    SystemId nearestTo(const StarPlace& t, int32_t* distance) const {
+    SystemId nearestTo(const TradePlace& t, int32_t* distance) const {
         SystemId best = 0;
         *distance = INT32_MAX;
         for (size_t i = 0; i < ids.size(); i++) {
@@ -242,13 +242,13 @@ void expectRouteMatches(const Reference& ref, SystemId from, SystemId to, int32_
     for (size_t i = 0; i < r.hops.size(); i++) {
         const RouteHop& hop = r.hops[i];
         ASSERT_TRUE(ref.index.count(hop.id)) << what << ": hop " << i << " outside the area";
-        const StarPlace& p = ref.places[ref.index.at(hop.id)];
+        const TradePlace& p = ref.places[ref.index.at(hop.id)];
         EXPECT_EQ(hop.place.x, p.x);
         EXPECT_EQ(hop.place.y, p.y);
         EXPECT_EQ(hop.place.z, p.z);
         int32_t expected = 0;
         if (i > 0) {
-            const StarPlace& q = r.hops[i - 1].place;
+            const TradePlace& q = r.hops[i - 1].place;
             expected = tradeDistance(q.x, q.y, q.z, p.x, p.y, p.z);
             EXPECT_LE(expected, range) << what << ": hop " << i;
         }

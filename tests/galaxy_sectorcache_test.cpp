@@ -213,6 +213,9 @@ struct Counting {
 };
 
 void countUntilStopped(TaskControl* control, void* context) {
+    // A task always has its control; saying so keeps gcc at -O3 from warning that the stores
+    // below might go to the null control that stopRequested allows.
+    if (!control) return;
     auto* c = static_cast<Counting*>(context);
     control->total = 1000000;
     while (!stopRequested(control) && c->steps < 1000000) {

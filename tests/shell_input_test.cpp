@@ -273,6 +273,85 @@ TEST_F(InputTest, ClickingASaveGameLoadsItAndShowsTheReport) {
     SaveGameDirectory[0] = 0;
 }
 
+// A hundred and twenty save games with distinct times, listed newest first: more than a 640 x
+// 480 page holds. Page Down brings the next block of columns where the first was, the hotspots
+// follow the scroll, and a click on the oldest entry loads it.
+TEST_F(InputTest, TheSaveGameListScrollsToItsOldestEntry) {
+    TempFolder folder;
+    constexpr int32_t Count = 120;
+    for (int32_t i = 0; i < Count; i++) {
+        SaveFilePlan plan = newSaveFile();
+        char name[32], commander[32];
+        std::snprintf(name, sizeof name, "game%03d.sav", i);
+        std::snprintf(commander, sizeof commander, "Commander %03d", i);
+        putText(plan.commander, 21842, commander);
+        ASSERT_TRUE(setFileTime(folder.write(name, buildSaveFile(plan)), 1114772400L + 60L * i));
+    }
+    std::snprintf(SaveGameDirectory, sizeof SaveGameDirectory, "%s", folder.path.c_str());
+    run("key 1\nkey l");
+    ASSERT_EQ(View.screen, SaveGameList);
+    ASSERT_EQ(SaveFiles.count, Count);
+    const int32_t oldest = Count - 1;
+    ASSERT_STREQ(SaveFiles.entries[oldest].fileName, "game000.sav");
+    int32_t hidden = 0; // the first entry below the first page
+    while (hidden < Count && hotspotWithCode(0xA000 + hidden)) hidden++;
+    ASSERT_GT(hidden, 10);
+    ASSERT_LT(hidden, oldest);
+
+    run("key pagedown");
+    EXPECT_EQ(hotspotWithCode(0xA000), nullptr);
+    const Hotspot* next = hotspotWithCode(0xA000 + hidden);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->left, 24);
+    EXPECT_EQ(next->top, 10);
+    for (int32_t pages = 1; pages < 10 && !hotspotWithCode(0xA000 + oldest); pages++)
+        run("key pagedown");
+    const Hotspot* entry = hotspotWithCode(0xA000 + oldest);
+    ASSERT_NE(entry, nullptr);
+    run("click " + std::to_string(entry->left + 2) + " " + std::to_string(entry->top + 2));
+    EXPECT_EQ(View.screen, CommanderReport);
+    EXPECT_EQ(View.pageScrollY, 0); // the report opens at its top
+    EXPECT_NE(std::string(View.page.text).find("Commander 000"), std::string::npos);
+    EXPECT_NE(memoryRecord().title.find("[game000.sav]"), std::string::npos);
+    SaveGameDirectory[0] = 0;
+}
+
+// The commander report and the save-game list scroll as the text pages do; their arrows no
+// longer move the star map hidden behind them.
+TEST_F(InputTest, TheReportAndTheSaveGameListScrollAsPagesDo) {
+    TempFolder folder;
+    folder.write("one.sav", buildSaveFile(newSaveFile()));
+    int32_t ps = PlainFont.size >> 6, step = (ps + 2) >> 1;
+    struct Case {
+        const char* script;
+        int32_t scroll;
+    } cases[] = {
+        {"down down\ntick 5\nup down", -step},
+        {"key down\nkey up\nkey up", 0},
+        {"key pagedown", -(480 - ps)},
+        {"key pagedown\nkey pagedown\nkey pageup", -(480 - ps)},
+        {"key pagedown\nkey home", 0},
+        {"wheel -120\nwheel -120", -2 * ps},
+        {"wheel 120", 0},
+        {"drag 300 300 300 200", -100},
+    };
+    for (const char* screen : {"key q", "key l"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(screen) + ": " + c.script);
+            ASSERT_TRUE(shotStart()); // reads the configuration: no save folder
+            std::snprintf(SaveGameDirectory, sizeof SaveGameDirectory, "%s", folder.path.c_str());
+            run(std::string("key 1\n") + screen);
+            ASSERT_NE(View.screen, StarMap);
+            int32_t offsetY = View.offsetY, sectorY = View.sectorY;
+            run(c.script);
+            EXPECT_EQ(View.pageScrollY, c.scroll);
+            EXPECT_EQ(View.offsetY, offsetY);
+            EXPECT_EQ(View.sectorY, sectorY);
+        }
+    }
+    SaveGameDirectory[0] = 0;
+}
+
 // ---- Cursor and hover ---------------------------------------------------------------------------
 
 TEST_F(InputTest, TheCursorFollowsHotspotsAndDrags) {
@@ -296,6 +375,15 @@ TEST_F(InputTest, TheCursorFollowsHotspotsAndDrags) {
     // A click on nothing shows the arrow; on a label the trade page opens with the arrow.
     run("click 5 5");
     EXPECT_EQ(memoryRecord().cursor, CursorArrow);
+}
+
+TEST_F(InputTest, ArrowsHeldOnTheOrbitViewLeaveTheHiddenMapAlone) {
+    run("key 1\nkey p\nkey r");
+    ASSERT_EQ(View.screen, OrbitView);
+    int32_t offsetY = View.offsetY, sectorY = View.sectorY;
+    run("down down\ntick 20\nup down\ndown up\ntick 7\nup up");
+    EXPECT_EQ(View.offsetY, offsetY);
+    EXPECT_EQ(View.sectorY, sectorY);
 }
 
 TEST_F(InputTest, RightDragsClearTheHeldArrows) {

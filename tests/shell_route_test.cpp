@@ -112,7 +112,7 @@ TEST_F(RouteShellTest, EscapeStopsALongSearchWhileTheMapKeepsAnswering) {
     ASSERT_GT(generateSectorStars(list, 3600, 3700), 0);
     ASSERT_GT(generateSectorStars(list, 4300, 4400), 0);
     SystemId from = makeSystemId(3600, 3700, 0), to = makeSystemId(4300, 4400, 0);
-    StarPlace start, destination;
+    TradePlace start, destination;
     ASSERT_TRUE(starPlace(from, &start) && starPlace(to, &destination));
     run("key 1\ntick 5");
     View.tradeCentre = static_cast<int32_t>(from);

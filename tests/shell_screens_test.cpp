@@ -526,7 +526,7 @@ TEST_F(ScreensTest, SaveGamesInColumns) {
         EXPECT_EQ(h->right - h->left, tw) << i;
         EXPECT_EQ(h->bottom - h->top, 36) << i;
     }
-    // In a window too narrow for the second column its entries are left out.
+    // In a window too narrow for the second column its entries go on a page further down.
     run("resize " + std::to_string(24 + firstColumn + 32 + firstColumn + 21) + " 480\ntick 1");
     EXPECT_EQ(hotspotWithCode(0xA000 + 10), nullptr);
     EXPECT_NE(hotspotWithCode(0xA000 + 9), nullptr);

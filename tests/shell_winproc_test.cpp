@@ -6,6 +6,7 @@
 #include "app/starmap.h"
 #include "base/viewstate.h"
 #include "galaxy/sector.h"
+#include "galaxy/tradepage.h"
 #include "gfx/framebuffer.h"
 #include "gfx/primitives.h"
 #include "platform/i_memory.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -137,6 +139,18 @@ TEST_F(ShellTest, EscapeOnTheMapEndsTheProgram) {
     EXPECT_TRUE(memoryRecord().windowDestroyed);
 }
 
+// Escape held on a page goes back to the map; its auto-repeats never end the program there, a
+// new press does.
+TEST_F(ShellTest, HeldEscapeOnAPageOnlyGoesBackToTheMap) {
+    run("key 1\nkey d\ndown escape\nrepeat escape 30\nup escape");
+    EXPECT_TRUE(shotRunning());
+    EXPECT_EQ(View.screen, StarMap);
+    run("repeat escape 1");
+    EXPECT_TRUE(shotRunning());
+    run("down escape");
+    EXPECT_FALSE(shotRunning());
+}
+
 TEST_F(ShellTest, ZoomingTheMap) {
     struct Case {
         const char* script;
@@ -243,6 +257,8 @@ TEST_F(ShellTest, TextPagesScroll) {
         run(c.script);
         EXPECT_EQ(View.pageScrollY, c.scroll) << c.script;
     }
+    run("down down\nrepeat down 3\nup down"); // a held key repeats
+    EXPECT_EQ(View.pageScrollY, -4 * ((ps + 2) >> 1));
 }
 
 TEST_F(ShellTest, RightDragMovesTheMapBySectorWidths) {
@@ -327,6 +343,106 @@ TEST_F(ShellTest, ToolbarButtonsActAsTheirKeys) {
     // The help page offers none.
     run("key h");
     for (int32_t i = 0; i < HotspotCount; i++) EXPECT_GT(Hotspots[i].code, 127);
+}
+
+// Entries and clicks: an entry ends with the star map it belongs to (a star's label or a button
+// that leaves the map ends it as Escape would, so the next keys act on the new screen); "V"
+// rebuilds the open page for its own star; any key on the title screen gives the whole view of
+// start-up. Lines of the scripts beyond the input language: "press label" clicks the label of a
+// star other than the centred one, "press button K" the toolbar button of key K, "new sector"
+// does what a click on the sector label does, "scramble" changes the view as a visit to the map
+// would have (the title screen can be reached again only through its help page).
+TEST_F(ShellTest, EntriesEndWithTheMapAndPagesKeepTheirStar) {
+    enum Check { Nothing, PageOfLabel, InitialView };
+    struct Case {
+        const char* script;
+        ScreenMode screen;
+        bool entryActive;
+        uint8_t variant;
+        Check check;
+    } cases[] = {
+        {"key 1\nkey f\ntext ro\npress label", TradeInfo, false, 1, PageOfLabel},
+        {"key 1\nkey f\ntext ro\npress label\nkey escape", StarMap, false, 1, Nothing},
+        {"key 1\nkey r\npress label\nkey q", CommanderReport, false, 1, Nothing},
+        {"key 1\ntick 20\nkey r\npress button M", GalaxyOverview, false, 1, Nothing},
+        {"key 1\ntick 20\nnew sector\npress button D\nkey escape", StarMap, false, 1, Nothing},
+        {"key 1\ntick 20\nkey f\npress button G", StarMap, true, 1, Nothing}, // still the map
+        {"key 1\npress label\nkey v", TradeInfo, false, 0, PageOfLabel},
+        {"key 1\npress label\nkey v\nkey v", TradeInfo, false, 1, PageOfLabel},
+        {"key h\nkey v\nkey escape\nscramble\nkey x", StarMap, false, 1, InitialView},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_TRUE(shotStart());
+        int32_t label = NoSystem;
+        auto click = [&](bool (*wanted)(int32_t code)) {
+            for (int32_t i = 0; i < HotspotCount; i++)
+                if (wanted(Hotspots[i].code)) {
+                    label = Hotspots[i].code;
+                    return run("click " + std::to_string(Hotspots[i].left + 1) + " " +
+                               std::to_string(Hotspots[i].top + 1));
+                }
+            FAIL() << "nothing to click";
+        };
+        static char button;
+        std::istringstream lines(c.script);
+        for (std::string line; std::getline(lines, line);) {
+            if (line == "press label") {
+                click([](int32_t code) {
+                    return static_cast<uint32_t>(code) >= 128 && code != -2 &&
+                           code != View.centredStar;
+                });
+            } else if (line.rfind("press button ", 0) == 0) {
+                button = line.back();
+                click([](int32_t code) { return code == button; });
+            } else if (line == "new sector") {
+                startEntry(EntryNewSector);
+            } else if (line == "scramble") {
+                View.sectorX = View.sectorY = 100;
+                View.offsetX = View.offsetY = 50;
+                View.mapDistance = 900;
+                View.tradeCentre = homeStar(1);
+                View.tradeCentrePos[0] = View.tradeCentrePos[1] = View.tradeCentrePos[2] = 7;
+                View.hyperspaceRange = 1234;
+                View.centredStar = NoSystem;
+                View.overviewScale = 9;
+                View.overviewCentreX = View.overviewCentreY = 1;
+                View.showStalks = View.showGrid = View.showNames = View.showTradeRoutes = 0;
+                View.showAllShips = 0;
+            } else {
+                run(line);
+            }
+        }
+        EXPECT_EQ(View.screen, c.screen);
+        EXPECT_EQ(Entry.active != 0, c.entryActive);
+        EXPECT_EQ(galaxyVariant, c.variant);
+        if (c.check == PageOfLabel) {
+            static PageText expected;
+            TradeCentre centre = {View.tradeCentre, View.tradeCentrePos[0], View.tradeCentrePos[1],
+                                  View.tradeCentrePos[2]};
+            tradeScreenText(static_cast<SystemId>(label), centre, expected);
+            EXPECT_EQ(std::string(View.page.text), expected.text);
+        } else if (c.check == InitialView) {
+            EXPECT_EQ(View.sectorX, HomeSectorX);
+            EXPECT_EQ(View.sectorY, HomeSectorY);
+            EXPECT_EQ(View.offsetX, 0);
+            EXPECT_EQ(View.offsetY, -32);
+            EXPECT_EQ(View.mapDistance, 300);
+            EXPECT_EQ(View.tradeCentre, homeStar(0));
+            EXPECT_EQ(View.tradeCentrePos[0], HomeSectorX * 128);
+            EXPECT_EQ(View.tradeCentrePos[1], HomeSectorY * 128 + 16);
+            EXPECT_EQ(View.tradeCentrePos[2], -54);
+            EXPECT_EQ(View.hyperspaceRange, -1);
+            EXPECT_EQ(View.centredStar, homeStar(0)); // Sol, in the middle of the first frame
+            EXPECT_EQ(View.overviewScale, 1);
+            EXPECT_EQ(View.overviewCentreX, HomeSectorX);
+            EXPECT_EQ(View.overviewCentreY, HomeSectorY);
+            EXPECT_EQ(View.showStalks + View.showGrid + View.showNames + View.showTradeRoutes +
+                          View.showAllShips,
+                      5);
+        }
+    }
+    galaxyVariant = 1;
 }
 
 TEST_F(ShellTest, StatusLineTexts) {

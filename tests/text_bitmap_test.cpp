@@ -253,6 +253,7 @@ TEST_F(BitmapText, CountsLinesWithQuarterSizeAdvances) {
         {87, "\ta", 1},                        // the first tab stop is 7 sizes (84 pixels) in
         {86, "\ta", 2},          {0, "ab", 3}, // a break before every character
         {-5, "ab", 3},           {12, "", 1},
+        {6, "ab ", 2},           {12, "abcd    ", 2}, // spaces to the end: an empty last line
     };
     for (const Case& c : cases)
         EXPECT_EQ(countPlainTextLines(c.width, c.text), c.lines) << c.width << " " << c.text;

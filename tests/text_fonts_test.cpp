@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -112,6 +113,29 @@ TEST_F(FontOpening, FindsABareFileNameInTheFontFolders) {
     EXPECT_TRUE(memoryRecord().messageBoxes.empty());
     EXPECT_STREQ(BigFont.fileName, "DejaVuSans.ttf");
     EXPECT_NE(BigFace, nullptr);
+}
+
+// The configured name is not beside the program; the file of that name in the font folders is
+// no font. The first error was "not found", so that is what the box says, not the retry's format.
+TEST_F(FontOpening, AFailedRetryInTheFontFoldersSaysTheFontWasNotFound) {
+    const char* name = "orbwick-not-a-font.ttf";
+    ASSERT_EQ(platformFindFirst(name), PathMissing);
+    const char* before = std::getenv("XDG_DATA_HOME");
+    std::string saved = before ? before : "";
+    ASSERT_EQ(mkdir((folder + "/fonts").c_str(), 0700), 0);
+    file((std::string("fonts/") + name).c_str(), "This is not a font.\n");
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    configure(TextFont, name, 20);
+    initFonts();
+    if (before)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(memoryRecord().messageBoxes.size(), 1u);
+    EXPECT_EQ(memoryRecord().messageBoxes[0],
+              "Unable to find TextFont 'orbwick-not-a-font.ttf'\n\nUsing default font");
+    EXPECT_STREQ(TextFont.fileName, "");
+    EXPECT_EQ(TextFont.size, 8);
 }
 
 TEST_F(FontOpening, ReadsPathsWrittenWithBackslashes) {

@@ -48,18 +48,23 @@ void fontFailed(FontSetting& font, int32_t failureSize) {
     font.size = failureSize;
 }
 
+enum FaceResult { FaceOpened, FaceFormatUnknown, FaceNotFound };
+
 // Opens face 0 of the configured file (a relative name from the configuration's folder), or,
-// when it cannot be found and the name is a bare file name, the file of that name in the
-// system's font folders.
-FT_Error openFace(const char* name, FT_Face* face) {
+// when it cannot be opened for another reason than its format and the name is a bare file name,
+// the file of that name in the system's font folders. Only the configured file's own format is
+// reported as such: when the retry fails too, for whatever reason, the font counts as not found.
+FaceResult openFace(const char* name, FT_Face* face) {
     char configured[1024], path[1024];
     platformPathFrom(ConfigurationFolder, name, configured, sizeof configured);
     platformNativePath(configured, path, sizeof path);
     FT_Error error = FT_New_Face(FontLibrary, path, 0, face);
-    if (error == 0 || error == FT_Err_Unknown_File_Format || std::strchr(name, '\\')) return error;
+    if (error == 0) return FaceOpened;
+    if (error == FT_Err_Unknown_File_Format) return FaceFormatUnknown;
     char found[1024];
-    if (!platformFindFontFile(name, found, sizeof found)) return error;
-    return FT_New_Face(FontLibrary, found, 0, face);
+    if (std::strchr(name, '\\') || !platformFindFontFile(name, found, sizeof found))
+        return FaceNotFound;
+    return FT_New_Face(FontLibrary, found, 0, face) == 0 ? FaceOpened : FaceNotFound;
 }
 
 // heightUnit turns the stored size into 1/64 pixel: 64 for whole pixels, 1 for PlainFont.
@@ -68,10 +73,10 @@ void openFont(FontSetting& font, const char* label, int64_t heightUnit, int32_t 
     *face = nullptr;
     if (!fontLoaded(font.fileName)) return;
     char message[512];
-    FT_Error error = openFace(font.fileName, face);
-    if (error) {
+    FaceResult result = openFace(font.fileName, face);
+    if (result != FaceOpened) {
         *face = nullptr;
-        if (error == FT_Err_Unknown_File_Format)
+        if (result == FaceFormatUnknown)
             std::snprintf(message, sizeof message,
                           "Font format for %s '%s' is not supported\n\nUsing default font", label,
                           font.fileName);

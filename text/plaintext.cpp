@@ -102,6 +102,8 @@ int32_t countPlainTextLines(int32_t width, const char* text) {
             lineStart = i = at;
             lines++;
             pen = 0;
+            // Spaces that ran to the end of the text: the new line is empty and the text ends.
+            if (!s[i]) break;
         }
         pen += plainAdvance(s[i]);
         i++;

@@ -37,7 +37,7 @@ fi
 
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DVANTOR_FUZZ=ON -DVANTOR_E2E=OFF >/dev/null
+  -DVANTOR_FUZZ=ON -DVANTOR_E2E=OFF -DVANTOR_WERROR=ON >/dev/null
 cmake --build "$build" -j 2 --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -28,8 +28,8 @@ class Advisor : public ProgramTest {
     // On the star map at start position 2: Sol is the trade centre, with no range to go by.
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(start());
-        ASSERT_TRUE(waitForFrame(showsRuledPage)) << keepShot("title");
-        ASSERT_TRUE(pressUntilFrame(XK_2, showsStarMap)) << keepShot("map");
+        pressKey(XK_2);
+        ASSERT_TRUE(waitForFrame(showsStarMap)) << keepShot("map");
     }
 };
 

@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 namespace {
@@ -32,6 +33,7 @@ const SaveGameFile SaveGames[] = {
     {"charlie.sav", "Charlie", 1114765200}, // 29 Apr 2005 09:00
 };
 const char* const NewestFile = "bravo.sav";
+const char* const NoFilesMessage = "Could not find any files";
 
 constexpr int Player = 5;   // the player's ship
 constexpr int Planet = 114; // the body it flies near; the orbit view turns about slot 114 too
@@ -117,34 +119,64 @@ class Commander : public ProgramTest {
     }
 
     bool waitForTitle(const std::string& title) {
-        return waitUntil([&] { return windowTitle(program.window) == title; }, 20000);
+        return waitUntil([&] { return windowTitle(program.window) == title; }, WaitLimitMs);
     }
 
+    // Five on the title screen with an empty save folder: the box that says so. On the bare test
+    // display it cannot be shown and its text goes to the error output; with the font lent it is
+    // a window, of a process that SDL starts for it.
+    void askForTheListOfNoSaveGames(bool boxWindow) {
+        ASSERT_TRUE(folder.makeFolder(SaveFolder));
+        if (boxWindow) {
+            ASSERT_TRUE(fontLent = lendMessageBoxFont());
+        }
+        ASSERT_NO_FATAL_FAILURE(startOnTheTitleScreen());
+        errorBoxExpected = true;
+        pressKey(XK_5);
+        if (boxWindow) {
+            ASSERT_TRUE(waitUntil([&] { return messageBoxWindowShown(program, ErrorCaption); },
+                                  WaitLimitMs))
+                << programErrors(program);
+            return;
+        }
+        std::string text;
+        EXPECT_TRUE(waitUntil(
+            [&] { return !(text = messageBoxText(program, ErrorCaption)).empty(); }, WaitLimitMs));
+        EXPECT_EQ(text, NoFilesMessage);
+    }
+
+    void TearDown() override {
+        ProgramTest::TearDown();
+        if (fontLent) giveBackMessageBoxFont();
+    }
+
+    bool fontLent = false;
     ProgramFolder folder;
 };
 
 TEST_F(Commander, FiveListsTheSaveGamesAndAClickOnTheFirstLoadsTheNewest) {
     ASSERT_NO_FATAL_FAILURE(writeSaveGames());
     ASSERT_NO_FATAL_FAILURE(startOnTheTitleScreen());
-    ASSERT_TRUE(pressUntilFrame(XK_5, showsSaveGameList)) << keepShot("list");
+    pressKey(XK_5);
+    ASSERT_TRUE(waitForFrame(showsSaveGameList)) << keepShot("list");
     Screenshot list = shot;
 
     // The first entry's name is drawn at (24, 28); its hotspot reaches 18 pixels above and below.
     clickAt(program, 30, 24);
-    EXPECT_TRUE(waitForTitle(loadedTitle(NewestFile))) << windowTitle(program.window);
-    EXPECT_TRUE(waitForFrame(showsReportPage)) << keepShot("report");
+    ASSERT_TRUE(waitForTitle(loadedTitle(NewestFile))) << windowTitle(program.window);
+    ASSERT_TRUE(waitForFrame(showsReportPage)) << keepShot("report");
     Screenshot report = shot;
     EXPECT_GT(differingPixels(report, list), 0);
 
     // Q leaves the report for the map and comes back to it.
     pressKey(XK_q);
-    EXPECT_TRUE(waitForFrame(showsStarMap)) << keepShot("map");
+    ASSERT_TRUE(waitForFrame(showsStarMap)) << keepShot("map");
     pressKey(XK_q);
-    EXPECT_TRUE(waitForFrame(showsReportPage)) << keepShot("report again");
+    ASSERT_TRUE(waitForFrame(showsReportPage)) << keepShot("report again");
 
     // P shows the orbit view: the same page with the ship and the planet drawn on it.
     pressKey(XK_p);
-    EXPECT_TRUE(waitForFrame(showsOrbitViewPage)) << keepShot("orbit view");
+    ASSERT_TRUE(waitForFrame(showsOrbitViewPage)) << keepShot("orbit view");
     EXPECT_GT(differingPixels(shot, report), 0);
     EXPECT_EQ(windowTitle(program.window), loadedTitle(NewestFile));
 }
@@ -152,18 +184,38 @@ TEST_F(Commander, FiveListsTheSaveGamesAndAClickOnTheFirstLoadsTheNewest) {
 TEST_F(Commander, FourLoadsTheLastSavedPosition) {
     ASSERT_NO_FATAL_FAILURE(writeSaveGames());
     ASSERT_NO_FATAL_FAILURE(startOnTheTitleScreen());
-    ASSERT_TRUE(pressUntilFrame(XK_4, showsReportPage)) << keepShot("report");
+    pressKey(XK_4);
+    ASSERT_TRUE(waitForFrame(showsReportPage)) << keepShot("report");
     EXPECT_TRUE(waitForTitle(loadedTitle(NewestFile))) << windowTitle(program.window);
 }
 
 TEST_F(Commander, FiveWithAnEmptySaveFolderSaysSoAndStaysOnTheTitleScreen) {
-    ASSERT_TRUE(folder.makeFolder(SaveFolder));
-    ASSERT_NO_FATAL_FAILURE(startOnTheTitleScreen());
-    errorBoxExpected = true;
-    EXPECT_TRUE(pressUntil(XK_5, [&] { return messageBoxShown(program, ErrorCaption); }));
-    EXPECT_NE(programErrors(program).find("Could not find any files"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(askForTheListOfNoSaveGames(false));
     EXPECT_EQ(windowTitle(program.window), ProgramTitle);
     EXPECT_TRUE(waitForFrame(showsTitleMenu)) << keepShot("title");
+    pressKey(XK_1);
+    EXPECT_TRUE(waitForFrame(showsStarMap)) << keepShot("map");
+}
+
+// The program waits while its box is open, and goes on once the user closes it.
+TEST_F(Commander, FiveWithAnEmptySaveFolderShowsABoxUntilItIsClosed) {
+    ASSERT_NO_FATAL_FAILURE(askForTheListOfNoSaveGames(true));
+    closeMessageBoxes(program, ErrorCaption);
+    ASSERT_TRUE(
+        waitUntil([&] { return !messageBoxWindowShown(program, ErrorCaption); }, WaitLimitMs));
+    pressKey(XK_1);
+    EXPECT_TRUE(waitForFrame(showsStarMap)) << keepShot("map");
+    EXPECT_EQ(programErrors(program), "");
+}
+
+// Stopping the program while its box is open stops the box's process too: no later test may
+// find its window.
+TEST_F(Commander, StoppingTheProgramWithItsErrorBoxOpenLeavesNoWindow) {
+    ASSERT_NO_FATAL_FAILURE(askForTheListOfNoSaveGames(true));
+    pid_t group = program.pid;
+    stopProgram(&program);
+    EXPECT_TRUE(waitUntil([] { return windowsTitled(ErrorCaption).empty(); }, WaitLimitMs));
+    EXPECT_NE(kill(-group, 0), 0) << "a process of the program is left";
 }
 
 } // namespace

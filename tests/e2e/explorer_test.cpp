@@ -6,15 +6,30 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A sector at the map's first distance (300) is this many pixels wide.
 constexpr int SectorWidth = 218;
 
-// The light grid's lines are a sector apart; -1 when fewer than two are in the picture.
+// The light grid's lines are a sector apart; -1 when fewer than two are in the picture. Near the
+// eye a line may be two pixels wide.
 int gridSpacing(const Screenshot& area) {
     std::vector<int> columns = gridColumns(area);
-    return columns.size() >= 2 ? columns[1] - columns[0] : -1;
+    for (size_t i = 1; i < columns.size(); i++)
+        if (columns[i] > columns[i - 1] + 1) return columns[i] - columns[0];
+    return -1;
+}
+
+// At least how wide a sector is: the grid's spacing, or, with one line or none in the picture,
+// as wide as the next lines must lie beyond its edges.
+int leastSectorWidth(const Screenshot& area) {
+    int spacing = gridSpacing(area);
+    if (spacing > 0) return spacing;
+    std::vector<int> columns = gridColumns(area);
+    if (columns.empty()) return area.width;
+    return std::max(columns.front(), area.width - 1 - columns.back());
 }
 
 class Explorer : public ProgramTest {
@@ -22,9 +37,9 @@ class Explorer : public ProgramTest {
     // On the star map, at start position 1, with `map` the map's area as first drawn.
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(start());
-        ASSERT_TRUE(waitForFrame(showsRuledPage)) << keepShot("title");
         title = shot;
-        ASSERT_TRUE(pressUntilFrame(XK_1, showsStarMap)) << keepShot("map");
+        pressKey(XK_1);
+        ASSERT_TRUE(waitForFrame(showsStarMap)) << keepShot("map");
         map = mapArea(shot);
     }
 
@@ -121,7 +136,7 @@ TEST_F(Explorer, RightDragMadeWhileTheProgramIsBusyMovesTheMapWithTheMouse) {
 
 TEST_F(Explorer, TradePageOpensWithDAndSpaceReturnsToTheMap) {
     pressKey(XK_d);
-    EXPECT_TRUE(waitForFrame([](const Screenshot& s) {
+    ASSERT_TRUE(waitForFrame([](const Screenshot& s) {
         return showsRuledPage(s) && !showsReportPage(s);
     })) << keepShot("trade page");
     pressKey(XK_space);
@@ -131,7 +146,30 @@ TEST_F(Explorer, TradePageOpensWithDAndSpaceReturnsToTheMap) {
 TEST_F(Explorer, EscapeOnTheMapEndsTheProgramWithCodeZero) {
     pressKey(XK_Escape);
     int code = -1;
-    ASSERT_TRUE(waitForExit(&program, 20000, &code)) << "still running after Escape";
+    ASSERT_TRUE(waitForExit(&program, WaitLimitMs, &code)) << "still running after Escape";
+    EXPECT_EQ(code, 0);
+}
+
+// A held key repeats: the keypad's plus zooms on while it is held (from distance 300, by 10 a
+// repeat, down to 100), where a press zooms by one step.
+TEST_F(Explorer, HeldKeypadPlusZoomsOnWhileHeld) {
+    holdKey(XK_KP_Add, 1500);
+    EXPECT_TRUE(waitForFrame([](const Screenshot& s) {
+        return leastSectorWidth(mapArea(s)) >= SectorWidth * 300 / 210; // distance 210 or nearer
+    })) << keepShot("held plus");
+}
+
+// Escape held on a page goes back to the map once; its repeats do not end the program there.
+// Only a new press does.
+TEST_F(Explorer, HeldEscapeOnAPageGoesBackToTheMapAndStaysThere) {
+    pressKey(XK_d);
+    ASSERT_TRUE(waitForFrame(showsRuledPage)) << keepShot("trade page");
+    holdKey(XK_Escape, 2000);
+    ASSERT_TRUE(waitForFirstMap()) << keepShot("map again");
+    EXPECT_TRUE(programRunning(program)) << "the held Escape ended the program";
+    pressKey(XK_Escape);
+    int code = -1;
+    ASSERT_TRUE(waitForExit(&program, WaitLimitMs, &code)) << "still running after Escape";
     EXPECT_EQ(code, 0);
 }
 

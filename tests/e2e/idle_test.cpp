@@ -45,7 +45,8 @@ class IdleProgram : public ProgramTest {
 
 TEST_F(IdleProgram, TheStarMapAtRestTakesNextToNoTime) {
     // Mars in the Sol system: Sol is in the middle, so the toolbar's buttons slide in and stay.
-    ASSERT_TRUE(pressUntilFrame(XK_2, showsStarMap)) << keepShot("map");
+    pressKey(XK_2);
+    ASSERT_TRUE(waitForFrame(showsStarMap)) << keepShot("map");
     // Then the window grows past the virtual screen, where it can no longer be photographed;
     // its size says that the map has it.
     ASSERT_TRUE(resizeTo(1920, 1080));

@@ -34,7 +34,8 @@ class MemoryProgram : public ProgramTest {
 TEST_F(MemoryProgram, FarViewPanningAt4KStaysUnder64Megabytes) {
     const char* asked = std::getenv("VANTOR_PAN_SECONDS");
     int seconds = asked ? std::atoi(asked) : 10;
-    ASSERT_TRUE(pressUntilFrame(XK_3, showsStarMap)) << keepShot("map");
+    pressKey(XK_3);
+    ASSERT_TRUE(waitForFrame(showsStarMap)) << keepShot("map");
     ASSERT_TRUE(resizeTo(3840, 2160));
     // Out to distance 20000 (20 a notch), then back and forth across the map.
     moveMouse(program, 500, 400);

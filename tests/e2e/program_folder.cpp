@@ -1,7 +1,6 @@
 #include "program_folder.h"
 
 #include <cstdio>
-#include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,8 +46,7 @@ bool ProgramFolder::write(const std::string& name, const std::string& text) cons
 }
 
 bool ProgramFolder::setFileTime(const std::string& name, time_t seconds) const {
-    struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
-    return utimensat(AT_FDCWD, (path + "/" + name).c_str(), times, 0) == 0;
+    return ::setFileTime(path + "/" + name, static_cast<long>(seconds));
 }
 
 std::string configurationPath(const std::string& path) {

@@ -30,8 +30,8 @@ TEST_F(RouteOnTheMap, JPlotsTheRouteAndTheStatusLineGivesItsJumpsAndLength) {
     ASSERT_GT(countColour(mapArea(expected), RouteColour), 200) << "no route in the headless frame";
 
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_TRUE(waitForFrame(showsRuledPage)) << keepShot("title");
-    ASSERT_TRUE(pressUntilFrame(XK_1, showsStarMap)) << keepShot("map");
+    pressKey(XK_1);
+    ASSERT_TRUE(waitForFrame(showsStarMap)) << keepShot("map");
     pressKey(XK_f);
     for (KeySymbol key : {XK_d, XK_u, XK_n, XK_v, XK_a, XK_r}) pressKey(key);
     pressChord({XK_Control_L, XK_Return});

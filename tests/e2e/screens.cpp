@@ -55,6 +55,17 @@ bool showsOrbitViewPage(const Screenshot& shot) {
            verticalRuleAt(shot, 44) && !verticalRuleAt(shot, 36);
 }
 
+bool titleScreenTakesKeys(const Screenshot& shot) {
+    // The window starts 640 x 480 frame pixels large, each shown as s x s window pixels.
+    int s = shot.width >= 640 && shot.width % 640 == 0 ? shot.width / 640 : 1;
+    if (shot.at(5 * s, 5 * s) != SpaceColour || shot.at(19 * s, 100 * s) != OuterFrame)
+        return false;
+    for (int y = shot.height - 50 * s; y < shot.height; y++)
+        for (int x = 0; x < shot.width - 21 * s; x++)
+            if (shot.at(x, y) != SpaceColour) return true;
+    return false;
+}
+
 bool showsStarMap(const Screenshot& shot) {
     return !showsRuledPage(shot) && shareOf(shot, SpaceColour) > 0.5;
 }

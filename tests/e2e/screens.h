@@ -31,6 +31,10 @@ bool showsReportPage(const Screenshot& shot);
 // The orbit view: the report's page with its vertical rules moved 8 pixels to the right (they
 // scroll with the view), the first of them over the inner frame.
 bool showsOrbitViewPage(const Screenshot& shot);
+// The title screen, at any pixel scale, once the program takes keys (after its first tenth of a
+// second): the credit line, which scrolls in from the right by two pixels a tick, has come more
+// than 21 pixels in. Nothing else is drawn below the page's frame.
+bool titleScreenTakesKeys(const Screenshot& shot);
 // Mostly the space colour, and no ruled page.
 bool showsStarMap(const Screenshot& shot);
 // The share of the picture's pixels with the colour, 0 to 1.

@@ -24,8 +24,8 @@ class FindAsYouType : public ProgramTest {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(start());
-        ASSERT_TRUE(waitForFrame(showsRuledPage)) << keepShot("title");
-        ASSERT_TRUE(pressUntilFrame(XK_1, showsStarMap)) << keepShot("map");
+        pressKey(XK_1);
+        ASSERT_TRUE(waitForFrame(showsStarMap)) << keepShot("map");
         first = shot;
     }
     Screenshot first;

@@ -5,11 +5,13 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -54,27 +56,51 @@ bool isViewable(Window window) {
     return XGetWindowAttributes(testDisplay(), window, &a) && a.map_state == IsViewable;
 }
 
-bool belongsTo(Window window, pid_t pid) {
+// A window of the program or of a process it started (its process group).
+bool belongsTo(Window window, pid_t group) {
     long owner = 0;
     // Without the property (a toolkit that does not set it) the title alone decides.
     if (!readProperty(window, atom("_NET_WM_PID"), XA_CARDINAL, nullptr, &owner)) return true;
-    return owner == pid;
+    return owner == group || getpgid(static_cast<pid_t>(owner)) == group;
 }
 
-Window findByTitle(Window parent, const std::string& title, pid_t pid) {
+// Every window below the parent (at any depth) that passes the check.
+template <typename Check>
+void collectWindows(Window parent, const Check& check, std::vector<Window>* found) {
     Window root, parentOfParent, *children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(testDisplay(), parent, &root, &parentOfParent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && !found; i++) {
-        Window w = children[i];
-        if (windowTitle(w) == title && belongsTo(w, pid) && isViewable(w))
-            found = w;
-        else
-            found = findByTitle(w, title, pid);
+    if (!XQueryTree(testDisplay(), parent, &root, &parentOfParent, &children, &count)) return;
+    for (unsigned int i = 0; i < count; i++) {
+        if (check(children[i])) found->push_back(children[i]);
+        collectWindows(children[i], check, found);
     }
     if (children) XFree(children);
+}
+
+// The shown windows of the program's process group with this title.
+std::vector<Window> programWindows(const std::string& title, pid_t group) {
+    std::vector<Window> found;
+    if (testDisplay())
+        collectWindows(
+            DefaultRootWindow(testDisplay()),
+            [&](Window w) {
+                return windowTitle(w) == title && belongsTo(w, group) && isViewable(w);
+            },
+            &found);
     return found;
+}
+
+// Sends the window the window manager's close request.
+void sendClose(Window window) {
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = atom("WM_PROTOCOLS");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(atom("WM_DELETE_WINDOW"));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(testDisplay(), window, False, NoEventMask, &e);
+    XSync(testDisplay(), False);
 }
 
 void rootPosition(const RunningProgram& program, int x, int y, int* rootX, int* rootY) {
@@ -85,8 +111,41 @@ void rootPosition(const RunningProgram& program, int x, int y, int* rootX, int* 
 
 void pressButton(unsigned int button, bool down) {
     XTestFakeButtonEvent(testDisplay(), button, down, CurrentTime);
-    XFlush(testDisplay());
-    sleepMs(10);
+    XSync(testDisplay(), False);
+}
+
+// Key events are made this many milliseconds apart by the X server (the test extension's delay),
+// as no typist is faster: SDL takes a release and a press of the same key within 2 ms for the
+// desktop's auto-repeat.
+constexpr unsigned long KeyEventGap = 5;
+
+void keyEvent(KeySymbol key, bool down, unsigned long delay) {
+    Display* d = testDisplay();
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, key), down, delay);
+}
+
+// The harness adopts what the programs leave behind: a process that a program started becomes
+// the harness's child when the program ends, so that it can be killed and collected with the
+// program's group (and is not left to a parent that might never collect it).
+void adoptOrphans() {
+    static bool done = false;
+    if (!done) prctl(PR_SET_CHILD_SUBREAPER, 1);
+    done = true;
+}
+
+// Kills every process of the program's group and collects them. Bounded: a process that cannot
+// be collected within 10 s is left.
+void endGroup(pid_t group) {
+    kill(-group, SIGKILL);
+    waitUntil(
+        [&] {
+            for (;;) {
+                pid_t p = waitpid(-group, nullptr, WNOHANG);
+                if (p > 0 || (p < 0 && errno == EINTR)) continue;
+                return p < 0; // ECHILD: none of the group is left
+            }
+        },
+        10000);
 }
 
 // A file for the program's error output, already unlinked: nothing to clean up, and readable
@@ -196,6 +255,7 @@ bool startProgram(RunningProgram* program, const std::string& folder) {
 
 bool startProgramWith(RunningProgram* program, const std::string& executable,
                       const std::string& folder, const std::vector<std::string>& environment) {
+    adoptOrphans();
     int errorOutput = unlinkedTemporaryFile();
     if (errorOutput < 0) return false;
     std::fflush(nullptr);
@@ -205,6 +265,7 @@ bool startProgramWith(RunningProgram* program, const std::string& executable,
         return false;
     }
     if (pid == 0) {
+        setpgid(0, 0);
         dup2(errorOutput, STDERR_FILENO);
         close(errorOutput);
         for (const std::string& change : environment) {
@@ -218,11 +279,20 @@ bool startProgramWith(RunningProgram* program, const std::string& executable,
         std::perror("starting the program");
         _exit(127);
     }
+    setpgid(pid, pid); // also here, so that the group exists before anything is sent to it
     program->pid = pid;
     program->window = 0;
     program->errorOutput = errorOutput;
     program->errorsAtEnd.clear();
     return true;
+}
+
+bool programRunning(const RunningProgram& program) {
+    if (program.pid <= 0) return false;
+    siginfo_t info = {};
+    // Looked at without collecting it: waitForExit still gets the exit code.
+    return waitid(P_PID, static_cast<id_t>(program.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
 }
 
 std::string programErrors(const RunningProgram& program) {
@@ -239,16 +309,100 @@ std::string programErrors(const RunningProgram& program) {
 
 bool messageBoxShown(const RunningProgram& program, const std::string& caption) {
     if (programErrors(program).find(caption + ":") != std::string::npos) return true;
+    return program.pid > 0 && !programWindows(caption, program.pid).empty();
+}
+
+std::string messageBoxText(const RunningProgram& program, const std::string& caption) {
+    std::string errors = programErrors(program), line = caption + ": ";
+    size_t at = errors.find(line);
+    if (at == std::string::npos) return "";
+    at += line.size();
+    return errors.substr(at, errors.find('\n', at) - at);
+}
+
+bool messageBoxWindowShown(const RunningProgram& program, const std::string& caption) {
+    return program.pid > 0 && !programWindows(caption, program.pid).empty();
+}
+
+void closeMessageBoxes(const RunningProgram& program, const std::string& caption) {
+    if (program.pid <= 0) return;
+    for (Window w : programWindows(caption, program.pid)) sendClose(w);
+}
+
+namespace {
+
+// A BDF font with the name SDL's message box asks for ("-*-*-medium-r-normal--*-120-..."): one
+// hollow box, which also stands for every character it lacks.
+const char* const BoxFontName = "-orbwick-box-medium-r-normal--12-120-75-75-c-80-iso8859-1";
+const char* const BoxFontGlyphs = "SIZE 12 75 75\nFONTBOUNDINGBOX 8 12 0 -2\n"
+                                  "STARTPROPERTIES 3\nFONT_ASCENT 10\nFONT_DESCENT 2\n"
+                                  "DEFAULT_CHAR 65\nENDPROPERTIES\nCHARS 1\nSTARTCHAR A\n"
+                                  "ENCODING 65\nSWIDTH 666 0\nDWIDTH 8 0\nBBX 8 12 0 -2\nBITMAP\n"
+                                  "FF\n81\n81\n81\n81\n81\n81\n81\n81\n81\n81\nFF\n"
+                                  "ENDCHAR\nENDFONT\n";
+
+struct LentFont {
+    std::string folder;                    // holds the font while it is lent
+    std::vector<std::string> originalPath; // the server's font path before
+};
+LentFont Lent;
+
+bool writeText(const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    bool ok = std::fputs(text.c_str(), f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+void setFontPath(const std::vector<std::string>& path) {
+    std::vector<char*> dirs;
+    for (const std::string& d : path) dirs.push_back(const_cast<char*>(d.c_str()));
+    XSetFontPath(testDisplay(), dirs.data(), static_cast<int>(dirs.size()));
+    XSync(testDisplay(), False);
+}
+
+} // namespace
+
+bool lendMessageBoxFont() {
     Display* d = testDisplay();
-    return d && findByTitle(DefaultRootWindow(d), caption, program.pid) != 0;
+    if (!d || !Lent.folder.empty()) return d != nullptr;
+    std::string pattern = temporaryDirectory() + "/vantor-e2e-font-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back(0);
+    if (!mkdtemp(name.data())) return false;
+    Lent.folder = name.data();
+    int count = 0;
+    char** path = XGetFontPath(d, &count);
+    Lent.originalPath.assign(path, path + count);
+    if (path) XFreeFontPath(path);
+    bool written =
+        writeText(Lent.folder + "/box.bdf",
+                  std::string("STARTFONT 2.1\nFONT ") + BoxFontName + "\n" + BoxFontGlyphs) &&
+        writeText(Lent.folder + "/fonts.dir", std::string("1\nbox.bdf ") + BoxFontName + "\n");
+    std::vector<std::string> lent = Lent.originalPath;
+    lent.push_back(Lent.folder);
+    if (written) setFontPath(lent);
+    int found = 0;
+    char** names = XListFonts(d, BoxFontName, 1, &found);
+    if (names) XFreeFontNames(names);
+    if (found == 0) giveBackMessageBoxFont();
+    return found > 0;
+}
+
+void giveBackMessageBoxFont() {
+    if (Lent.folder.empty()) return;
+    setFontPath(Lent.originalPath);
+    for (const char* file : {"/box.bdf", "/fonts.dir"}) std::remove((Lent.folder + file).c_str());
+    rmdir(Lent.folder.c_str());
+    Lent = LentFont();
 }
 
 bool findWindow(RunningProgram* program, const std::string& title, int timeoutMs) {
-    Display* d = testDisplay();
-    if (!d) return false;
+    if (!testDisplay()) return false;
     return waitUntil(
         [&] {
-            program->window = findByTitle(DefaultRootWindow(d), title, program->pid);
+            std::vector<Window> found = programWindows(title, program->pid);
+            program->window = found.empty() ? 0 : found[0];
             return program->window != 0;
         },
         timeoutMs);
@@ -264,6 +418,21 @@ std::string windowTitle(WindowId window) {
         XFree(name);
     }
     return title;
+}
+
+std::vector<WindowId> windowsTitled(const std::string& start) {
+    std::vector<Window> found;
+    if (testDisplay())
+        collectWindows(
+            DefaultRootWindow(testDisplay()),
+            [&](Window w) { return windowTitle(w).compare(0, start.size(), start) == 0; }, &found);
+    return std::vector<WindowId>(found.begin(), found.end());
+}
+
+void endWindowOwners(const std::vector<WindowId>& windows) {
+    if (!testDisplay()) return;
+    for (WindowId w : windows) XKillClient(testDisplay(), w);
+    XSync(testDisplay(), False);
 }
 
 bool clientSize(const RunningProgram& program, int* width, int* height) {
@@ -324,37 +493,46 @@ void screenSize(int* width, int* height) {
     *height = d ? DisplayHeight(d, DefaultScreen(d)) : 0;
 }
 
-void focusWindow(const RunningProgram& program) {
-    XSetInputFocus(testDisplay(), program.window, RevertToParent, CurrentTime);
-    XFlush(testDisplay());
-    sleepMs(20);
+bool focusWindow(const RunningProgram& program) {
+    Display* d = testDisplay();
+    XSetInputFocus(d, program.window, RevertToParent, CurrentTime);
+    XSync(d, False);
+    return waitUntil(
+        [&] {
+            Window focus = 0;
+            int revert;
+            XGetInputFocus(d, &focus, &revert);
+            return focus == program.window;
+        },
+        5000);
 }
 
 void focusDesktop() {
     XSetInputFocus(testDisplay(), DefaultRootWindow(testDisplay()), RevertToParent, CurrentTime);
-    XFlush(testDisplay());
-    sleepMs(20);
+    XSync(testDisplay(), False);
 }
 
 void pressChord(std::initializer_list<KeySymbol> keys) {
-    Display* d = testDisplay();
-    for (KeySymbol k : keys) XTestFakeKeyEvent(d, XKeysymToKeycode(d, k), True, CurrentTime);
-    for (auto k = std::rbegin(keys); k != std::rend(keys); ++k)
-        XTestFakeKeyEvent(d, XKeysymToKeycode(d, *k), False, CurrentTime);
-    XFlush(d);
-    sleepMs(10);
+    for (KeySymbol k : keys) keyEvent(k, true, KeyEventGap);
+    for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) keyEvent(*k, false, KeyEventGap);
+    XSync(testDisplay(), False);
 }
 
 void pressKey(KeySymbol key) {
     pressChord({key});
 }
 
+void holdKey(KeySymbol key, int milliseconds) {
+    keyEvent(key, true, KeyEventGap);
+    keyEvent(key, false, static_cast<unsigned long>(milliseconds));
+    XSync(testDisplay(), False);
+}
+
 void moveMouse(const RunningProgram& program, int x, int y) {
     int rootX, rootY;
     rootPosition(program, x, y, &rootX, &rootY);
     XTestFakeMotionEvent(testDisplay(), DefaultScreen(testDisplay()), rootX, rootY, CurrentTime);
-    XFlush(testDisplay());
-    sleepMs(10);
+    XSync(testDisplay(), False);
 }
 
 void clickAt(const RunningProgram& program, int x, int y) {
@@ -387,15 +565,7 @@ void resizeWindow(const RunningProgram& program, int width, int height) {
 }
 
 void closeWindow(const RunningProgram& program) {
-    XEvent e = {};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = program.window;
-    e.xclient.message_type = atom("WM_PROTOCOLS");
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(atom("WM_DELETE_WINDOW"));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(testDisplay(), program.window, False, NoEventMask, &e);
-    XFlush(testDisplay());
+    sendClose(program.window);
 }
 
 bool waitForExit(RunningProgram* program, int timeoutMs, int* exitCode) {
@@ -403,10 +573,7 @@ bool waitForExit(RunningProgram* program, int timeoutMs, int* exitCode) {
     int status = 0;
     bool ended = waitUntil([&] { return waitpid(program->pid, &status, WNOHANG) == program->pid; },
                            timeoutMs);
-    if (!ended) {
-        kill(program->pid, SIGKILL);
-        waitpid(program->pid, &status, 0);
-    }
+    endGroup(program->pid);
     endProgram(program);
     if (!ended) return false;
     *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -415,8 +582,7 @@ bool waitForExit(RunningProgram* program, int timeoutMs, int* exitCode) {
 
 void stopProgram(RunningProgram* program) {
     if (program->pid <= 0) return;
-    kill(program->pid, SIGKILL);
-    waitpid(program->pid, nullptr, 0);
+    endGroup(program->pid);
     endProgram(program);
 }
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -126,6 +128,13 @@ void putText(Bytes& block, size_t offset, const char* text) {
 
 size_t recordOffset(int slot) {
     return ObjectRecordsOffset + ObjectRecordSize * static_cast<size_t>(slot);
+}
+
+bool setFileTime(const std::string& path, long seconds) {
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = seconds;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
 TempFolder::TempFolder() {

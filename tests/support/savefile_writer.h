@@ -44,6 +44,9 @@ void putText(Bytes& block, size_t offset, const char* text);
 // Offset of record `slot` in the object table.
 size_t recordOffset(int slot);
 
+// Sets a file's last-access and last-write time (seconds since 1970, UTC). False when it cannot.
+bool setFileTime(const std::string& path, long seconds);
+
 // A fresh folder under the temporary directory, removed with its files at the end.
 struct TempFolder {
     std::string path;

@@ -163,8 +163,8 @@ Snapshot takeSnapshot() {
 
 void checkMessage(const WindowMessage& m, const Snapshot& before) {
     const MemoryRecord& r = memoryRecord();
-    bool escapeOnMap = m.kind == MsgKeyDown && m.code == KeyEscape && before.screen == StarMap &&
-                       !before.entryActive;
+    bool escapeOnMap = m.kind == MsgKeyDown && !isKeyRepeat(m) && m.code == KeyEscape &&
+                       before.screen == StarMap && !before.entryActive;
     // Escape first clears what J put on the map; only then does it end the program.
     bool quits = escapeOnMap && !before.routeActive;
     if (!before.destroyed && r.windowDestroyed && !quits && m.kind != MsgClose)

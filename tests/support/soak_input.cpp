@@ -189,7 +189,7 @@ bool tooFarOut(int64_t width, int64_t height, int64_t sectors = 2000) {
 void pressKey(int32_t key, int32_t repeats) {
     int32_t c = characterOf(key, State.shift, State.ctrl);
     for (int32_t i = 0; i < repeats; i++) {
-        post(MsgKeyDown, key);
+        post(MsgKeyDown, key, i > 0 ? 1 : 0); // the later ones are the key's auto-repeat
         if (c) post(MsgChar, c);
     }
     post(MsgKeyUp, key);
@@ -239,7 +239,7 @@ void actHeldKeyUp() {
     int32_t i = State.random.below(State.heldKeys);
     int32_t key = State.heldKeyList[i];
     State.heldKeyList[i] = State.heldKeyList[--State.heldKeys];
-    if (State.random.chance(500)) post(MsgKeyDown, key); // one more repeat first
+    if (State.random.chance(500)) post(MsgKeyDown, key, 1); // one more repeat first
     post(MsgKeyUp, key);
 }
 

@@ -94,7 +94,7 @@ void deliver(const WindowMessage& m) {
     note(m, before.screen);
     windowProcedure(m);
     if (m.kind == MsgRightDown)
-        State.dragExpected = before.screen != StartMenu && before.screen != SaveGameList;
+        State.dragExpected = before.screen != StartMenu; // every other screen drags
     if (m.kind == MsgRightUp) State.dragExpected = false;
     checkMessage(m, before);
     checkState(m);

@@ -4,7 +4,6 @@
 #include "galaxy/content.h"
 #include "galaxy/sector.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -86,13 +85,6 @@ SaveFilePlan commander(SystemId current, SystemId focus, int shipKind, const cha
     s.objects[ship + 209] = 2;
     s.objects[ship + 210] = 136;
     return s;
-}
-
-void setFileTime(const std::string& path, long seconds) {
-    timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = seconds;
-    times[0].tv_nsec = times[1].tv_nsec = 0;
-    utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
 bool exists(const std::string& path) {

@@ -130,6 +130,17 @@ bool shotRunLine(const std::string& line, std::string* error) {
         if (verb == "key" && character) post(MsgChar, character);
         if (verb != "down") post(MsgKeyUp, key);
         dispatch();
+    } else if (verb == "repeat") {
+        // A key held down: its auto-repeated key-downs, each with its character.
+        std::string name;
+        int32_t key, character;
+        if (!(in >> name) || !lookUpKey(name, &key, &character) || !readInts(in, 1, v) || v[0] < 0)
+            return *error = "repeat NAME N: " + line, false;
+        for (int i = 0; i < v[0] && running; i++) {
+            post(MsgKeyDown, key, 1);
+            if (character) post(MsgChar, character);
+            dispatch();
+        }
     } else if (verb == "text") {
         size_t at = line.find("text") + 4;
         if (at < line.size() && line[at] == ' ') at++;
