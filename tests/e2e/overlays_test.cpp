@@ -24,7 +24,8 @@ TEST_F(OverlaysOnTheMap, OAndUChangeTheColoursAndTheStarsShown) {
 
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(waitForFrame(showsRuledPage)) << keepShot("title");
-    ASSERT_TRUE(pressUntilFrame(XK_1, showsStarMap)) << keepShot("map");
+    pressKey(XK_1);
+    ASSERT_TRUE(waitForFrame(showsStarMap)) << keepShot("map");
     pressKey(XK_o);
     EXPECT_TRUE(waitForFrame([&](const Screenshot& s) {
         return differingPixels(mapArea(s), mapArea(coloured)) == 0;
