@@ -305,22 +305,22 @@ void setSectorCacheLimit(size_t bytes) {
     }
 }
 
-size_t sectorCacheBytes() {
+// The sum of one count over the shards, each read under its lock.
+static size_t shardTotal(size_t Shard::*count) {
     size_t total = 0;
     for (int32_t i = 0; i < Shards; i++) {
         std::lock_guard<std::mutex> hold(shards[i].lock);
-        total += shards[i].bytes;
+        total += shards[i].*count;
     }
     return total;
 }
 
+size_t sectorCacheBytes() {
+    return shardTotal(&Shard::bytes);
+}
+
 size_t sectorCacheEntries() {
-    size_t total = 0;
-    for (int32_t i = 0; i < Shards; i++) {
-        std::lock_guard<std::mutex> hold(shards[i].lock);
-        total += shards[i].entries;
-    }
-    return total;
+    return shardTotal(&Shard::entries);
 }
 
 void clearSectorCache() {
