@@ -301,10 +301,10 @@ void keyCommand(int32_t key) {
             View.pageScrollY = View.savedPageScroll;
         }
         break;
-    case KeyLeft: Input.held.left = 0; break;
-    case KeyRight: Input.held.right = 0; break;
-    case KeyUp: Input.held.up = 0; break;
-    case KeyDown: Input.held.down = 0; break;
+    case KeyLeft:
+    case KeyRight:
+    case KeyUp:
+    case KeyDown: releaseHeldArrow(key); break;
     case '1':
     case '2':
     case '3':
@@ -413,14 +413,17 @@ void keyCommand(int32_t key) {
     case 'B': advisorKey(); break;
     case 'O': colourModeKey(); break;
     case 'U': filterKey(); break;
-    case 'V':
+    case 'V': {
         if (screen == StartMenu) break;
         galaxyVariant = galaxyVariant ? 0 : 1;
-        if (screen == PlanetInfo)
+        // The page rebuilt is the one shown, or the one the help page goes back to.
+        int32_t page = screen == HelpScreen ? View.previousScreen : screen;
+        if (page == PlanetInfo)
             buildPlanetPage(planetPageStar);
-        else if (screen == TradeInfo && tradePageStar != NoSystem)
+        else if (page == TradeInfo && tradePageStar != NoSystem)
             buildTradePage(static_cast<SystemId>(tradePageStar));
         break;
+    }
     default: break;
     }
     composeFrame();

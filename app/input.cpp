@@ -47,6 +47,16 @@ void clearHeldArrows() {
     Input.held = HeldArrows{0, 0, 0, 0};
 }
 
+bool releaseHeldArrow(int32_t key) {
+    switch (key) {
+    case KeyLeft: Input.held.left = 0; return true;
+    case KeyRight: Input.held.right = 0; return true;
+    case KeyUp: Input.held.up = 0; return true;
+    case KeyDown: Input.held.down = 0; return true;
+    default: return false;
+    }
+}
+
 void backToMap() {
     View.screen = StarMap;
 }

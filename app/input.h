@@ -31,6 +31,8 @@ bool isDraggableScreen(int32_t screen);
 void setCursor(CursorShape shape);
 void rememberMouse(int32_t x, int32_t y);
 void clearHeldArrows();
+// A released arrow key stops its scroll (false for any other key).
+bool releaseHeldArrow(int32_t key);
 void backToMap();
 
 // Keys and the pages they open (commands.cpp).

@@ -162,7 +162,11 @@ int32_t handleMessage(const WindowMessage& m) {
         keyDown(m.code, isKeyRepeat(m));
         return 0;
     case MsgKeyUp:
-        if (!Entry.active) keyCommand(m.code);
+        // An entry line takes no commands, but an arrow held before it opened is let go.
+        if (Entry.active)
+            releaseHeldArrow(m.code);
+        else
+            keyCommand(m.code);
         return 0;
     case MsgChar:
         if (Entry.active && !suggestionCharacter(m.code)) entryCharacter(m.code);

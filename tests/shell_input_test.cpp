@@ -395,6 +395,15 @@ TEST_F(InputTest, RightDragsClearTheHeldArrows) {
     EXPECT_EQ(View.offsetX, offset);
 }
 
+// An arrow let go while an entry line is open stops the scroll it started.
+TEST_F(InputTest, AnArrowReleasedDuringAnEntryStopsItsScroll) {
+    run("key 1\ntick 20\ndown left\ntick 2\nkey f\nup left\nkey escape");
+    int32_t offset = View.offsetX, sector = View.sectorX;
+    run("tick 30");
+    EXPECT_EQ(View.offsetX, offset);
+    EXPECT_EQ(View.sectorX, sector);
+}
+
 TEST_F(InputTest, DraggingATextPageScrollsItDownOnly) {
     run("key 1\nkey d");
     run("drag 300 300 300 200");

@@ -216,6 +216,27 @@ TEST_F(ShellTest, TheGalaxyVariantRebuildsTheOpenPage) {
     EXPECT_EQ(std::string(View.page.text), before);
 }
 
+// V on the help page changes the page it goes back to: Abeio's prices differ between the
+// variants, and the page shown after the help is the new variant's, as after V on the page.
+TEST_F(ShellTest, TheGalaxyVariantChangedOnTheHelpPageRebuildsThePageUnderIt) {
+    for (const char* step : {"key v", "key h\nkey v\nkey escape", "key h\nkey v\nkey h"}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(shotStart());
+        run("key 1\ntick 20\nkey f\ntext Abeio\nkey enter\ntick 600\nkey d");
+        ASSERT_EQ(View.screen, TradeInfo);
+        std::string before = View.page.text;
+        run(step);
+        EXPECT_EQ(View.screen, TradeInfo);
+        EXPECT_EQ(galaxyVariant, 0);
+        EXPECT_NE(std::string(View.page.text), before);
+        static PageText expected;
+        TradeCentre centre = {View.tradeCentre, View.tradeCentrePos[0], View.tradeCentrePos[1],
+                              View.tradeCentrePos[2]};
+        tradeScreenText(static_cast<SystemId>(View.centredStar), centre, expected);
+        EXPECT_EQ(std::string(View.page.text), expected.text);
+    }
+}
+
 TEST_F(ShellTest, TradeCentreKeys) {
     // Start at Ross 154, move away, then C brings the view back to the trade centre.
     run("key 1\ndown right\ntick 40\nup right");
