@@ -37,8 +37,24 @@ bool listIsTheEntrys() {
     return findEntryOpen() && std::strcmp(List.search.text, Entry.text) == 0;
 }
 
+int32_t suggestionRowHeight() {
+    int32_t ts = TextFont.size;
+    return ts + ts / 4 + 1;
+}
+
+// Where the list ends: above the prompt's first line, whose glyphs reach up to its baseline less
+// the size.
+int32_t listBottom() {
+    int32_t ts = TextFont.size;
+    return Frame.height - (3 * ts) / 2 - ts - 2;
+}
+
+// The rows shown: those found so far, as many as fit above the prompt. Picking, Tab and Enter
+// go by these, so a row the window has no room for can never be chosen unseen.
 int32_t shownCount() {
-    return listIsTheEntrys() ? List.ready : 0;
+    int32_t count = listIsTheEntrys() ? List.ready : 0;
+    while (count > 0 && listBottom() - count * suggestionRowHeight() - 4 < 0) count--;
+    return count;
 }
 
 int32_t foundNow() {
@@ -175,12 +191,7 @@ void drawSuggestions() {
     List.drawn = 0;
     if (count == 0) return;
     if (List.picked >= count) List.picked = -1;
-    int32_t ts = TextFont.size, h = Frame.height;
-    int32_t rowHeight = ts + ts / 4 + 1;
-    // Above the prompt's first line, whose glyphs reach up to its baseline less the size.
-    int32_t bottom = h - (3 * ts) / 2 - ts - 2;
-    while (count > 0 && bottom - count * rowHeight - 4 < 0) count--;
-    if (count == 0) return;
+    int32_t ts = TextFont.size, rowHeight = suggestionRowHeight(), bottom = listBottom();
     List.drawn = count;
 
     Row rows[MaxSuggestionsShown];

@@ -116,6 +116,21 @@ TEST_F(SuggestionTest, UpAndDownPickEnterFliesThere) {
     EXPECT_TRUE(shown().empty());
 }
 
+// A window too low for eight rows shows fewer: Up from none picks the last row shown, and Tab
+// and Enter go by the rows shown, never by one the window has no room for.
+TEST_F(SuggestionTest, AWindowTooLowForTheListPicksOnlyWhatItShows) {
+    ASSERT_TRUE(shotStart(400, 200));
+    run("key 1\nkey f\ntext al");
+    settle();
+    std::vector<std::string> names = shown();
+    ASSERT_GT(names.size(), 0u);
+    ASSERT_LT(names.size(), 8u) << "the window is low enough to cut the list";
+    run("key up");
+    EXPECT_EQ(pickedSuggestion(), static_cast<int32_t>(names.size()) - 1);
+    run("key down\nkey up\nkey enter");
+    EXPECT_STREQ(Entry.text, names.back().c_str());
+}
+
 TEST_F(SuggestionTest, WithNonePickedEnterFindsAsBefore) {
     run("key f\ntext al\nkey down\nkey up\nkey enter");
     ASSERT_TRUE(Flight.active);
