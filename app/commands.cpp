@@ -137,18 +137,6 @@ void useInitialView() {
 
 // ---- The map's commands ------------------------------------------------------------------------
 
-void centreOnTradeCentre() {
-    if (View.tradeCentre == NoSystem) return;
-    SystemId id = static_cast<SystemId>(View.tradeCentre);
-    rememberStar(id);
-    View.sectorX = static_cast<int32_t>(systemSectorX(id));
-    View.sectorY = static_cast<int32_t>(systemSectorY(id));
-    loadCurrentSectorList(systemSectorX(id), systemSectorY(id));
-    const StarRecord& star = CurrentSectorList[systemStarIndex(id)];
-    View.offsetX = -2 * star.x;
-    View.offsetY = -2 * star.y;
-}
-
 void makeCentredStarTheTradeCentre() {
     if (View.centredStar == NoSystem) return;
     SystemId id = static_cast<SystemId>(View.centredStar);
@@ -274,6 +262,16 @@ bool isStartMenuKey(int32_t key) {
 
 } // namespace
 
+void takeMapToStar(SystemId id) {
+    rememberStar(id);
+    View.sectorX = static_cast<int32_t>(systemSectorX(id));
+    View.sectorY = static_cast<int32_t>(systemSectorY(id));
+    loadCurrentSectorList(systemSectorX(id), systemSectorY(id));
+    const StarRecord& star = CurrentSectorList[systemStarIndex(id)];
+    View.offsetX = -2 * star.x;
+    View.offsetY = -2 * star.y;
+}
+
 // A released key, or a clicked button standing for one: the commands.
 void keyCommand(int32_t key) {
     if (tickCount < 10) return; // a key still held at start-up does not leave the title screen
@@ -322,9 +320,10 @@ void keyCommand(int32_t key) {
         if (screen == StartMenu) showSaveGameList();
         break;
     case 'C':
-        if (screen == StarMap && !ctrl)
-            centreOnTradeCentre();
-        else if (screen == StarMap)
+        if (screen == StarMap && !ctrl) {
+            if (View.tradeCentre != NoSystem)
+                takeMapToStar(static_cast<SystemId>(View.tradeCentre));
+        } else if (screen == StarMap)
             makeCentredStarTheTradeCentre();
         else if (screen == GalaxyOverview) {
             View.overviewCentreX = View.sectorX;

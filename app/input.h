@@ -36,6 +36,8 @@ bool releaseHeldArrow(int32_t key);
 void backToMap();
 
 // Keys and the pages they open (commands.cpp).
+// Centres the map on the star, remembering it among the places visited.
+void takeMapToStar(SystemId id);
 void showTradePage(SystemId id);
 // The star of the trade page last built, or NoSystem.
 extern int32_t tradePageStar;

@@ -66,6 +66,8 @@ void leftButtonUp(int32_t x, int32_t y) {
     } else if ((View.screen == RouteInfo || View.screen == TradeAdvisor) &&
                static_cast<uint32_t>(code) >= 128) {
         // The feature pages name stars by their SystemId: a click opens the star's trade page.
+        // A hop of the route also takes the map there, so that Space shows it and "[" returns.
+        if (View.screen == RouteInfo) takeMapToStar(static_cast<SystemId>(code));
         showTradePage(static_cast<SystemId>(code));
         setCursor(CursorArrow);
         platformRequestRepaint();

@@ -219,7 +219,7 @@ TEST_F(HistoryKeysTest, EveryWayTheMapIsTakenSomewhere) {
     placeCommander(placed);
     EXPECT_EQ(placeCount(), 4);
     EXPECT_STREQ(placeAt(3).name, "Sol");
-    // A route hop (the route page calls this when a hop is clicked).
+    // A star the map is taken to by name, as a click on a route hop does.
     rememberStar(makeSystemId(HomeSectorX, HomeSectorY, 1));
     EXPECT_EQ(placeCount(), 5);
     EXPECT_STREQ(placeAt(4).name, "Alpha Centauri");

@@ -3,6 +3,7 @@
 // says what there is to say, and the route page lists the hops, opens their trade pages and
 // copies itself.
 #include "app/features.h"
+#include "app/history.h"
 #include "app/shell.h"
 #include "base/pagetext.h"
 #include "base/viewstate.h"
@@ -249,11 +250,16 @@ TEST_F(RouteShellTest, TheRoutePageListsTheHopsOpensTheirTradePagesAndCopies) {
         EXPECT_EQ(cells[1], starNameOf(expected.hops[i].id));
     }
 
-    // A click on a name opens that star's trade page; Space returns to the map, W to the page.
+    // A click on a name opens that star's trade page and takes the map there, remembered among
+    // the places visited; Space returns to the map, W to the page.
     SystemId third = expected.hops[2].id;
     click(hotspotWithCode(static_cast<int32_t>(third)));
     EXPECT_EQ(View.screen, TradeInfo);
     EXPECT_EQ(std::string(View.page.text).rfind(starNameOf(third), 0), 0u);
+    EXPECT_EQ(View.sectorX, static_cast<int32_t>(systemSectorX(third)));
+    EXPECT_EQ(View.sectorY, static_cast<int32_t>(systemSectorY(third)));
+    ASSERT_GE(currentPlace(), 0);
+    EXPECT_EQ(std::string(placeAt(currentPlace()).name), starNameOf(third));
     run("key space\nkey w");
     EXPECT_EQ(View.screen, RouteInfo);
     run("key pagedown");
