@@ -273,6 +273,27 @@ TEST_F(InputTest, ClickingASaveGameLoadsItAndShowsTheReport) {
     SaveGameDirectory[0] = 0;
 }
 
+// A save game whose name is wider than the page is listed shortened, and a click loads it.
+TEST_F(InputTest, ASaveGameNamedWiderThanThePageIsListedShortened) {
+    TempFolder folder;
+    SaveFilePlan plan = newSaveFile();
+    putText(plan.commander, 21842, "Far Traveller");
+    const std::string longName = "Commander Jameson at Barnard's Star after the long trip through "
+                                 "Federation space and back again.sav";
+    folder.write(longName, buildSaveFile(plan));
+    std::snprintf(SaveGameDirectory, sizeof SaveGameDirectory, "%s", folder.path.c_str());
+    run("key 1\nkey l");
+    ASSERT_EQ(View.screen, SaveGameList);
+    ASSERT_GT(measureText(longName.c_str()), 640);
+    const Hotspot* entry = hotspotWithCode(0xA000);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_LE(entry->right, 640 - 21);
+    run("click " + std::to_string(entry->left + 2) + " " + std::to_string(entry->top + 2));
+    EXPECT_EQ(View.screen, CommanderReport);
+    EXPECT_NE(std::string(View.page.text).find("Far Traveller"), std::string::npos);
+    SaveGameDirectory[0] = 0;
+}
+
 // A hundred and twenty save games with distinct times, listed newest first: more than a 640 x
 // 480 page holds. Page Down brings the next block of columns where the first was, the hotspots
 // follow the scroll, and a click on the oldest entry loads it.

@@ -6,6 +6,7 @@
 
 #include "base/settings.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Opens the configured fonts (once, at start-up), with the error boxes and bitmap fallbacks.
@@ -21,6 +22,10 @@ int32_t drawBitmapTextShadowed(int32_t x, int32_t y, const char* text, int32_t c
 
 int32_t measureText(const char* text);      // TextFont width in pixels
 int32_t measurePlainText(const char* text); // PlainFont width in pixels
+// The text as it fits `width` pixels in TextFont, into out (of `size` bytes): whole when it fits,
+// else its longest start followed by "..." that fits both (only "..." when not even one letter
+// does; cut without the dots when `size` is below 4).
+void fitText(const char* text, int32_t width, char* out, size_t size);
 // TextFont at baseline y; colour 0 = grey anti-aliased.
 void drawText(int32_t x, int32_t y, const char* text, int32_t colour, int32_t edgeColour);
 // BigFont at baseline y; returns the x after the last glyph.
