@@ -80,6 +80,17 @@ struct LegendBox {
     int32_t left, top, width, height;
 };
 
+// The names of stars under the legend can no longer be read, so they no longer take clicks:
+// a click on the legend must not open a page the player cannot see.
+void coverStarLabels(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    for (int32_t i = 0; i < HotspotCount; i++) {
+        Hotspot& h = Hotspots[i];
+        int32_t x = (h.left + h.right) / 2, y = (h.top + h.bottom) / 2;
+        bool starLabel = static_cast<uint32_t>(h.code) >= 128 && h.code != -1;
+        if (starLabel && x >= left && x < right && y >= top && y < bottom) h.code = 0;
+    }
+}
+
 // The box at the top right with the map darkened under it, as under the status line.
 LegendBox openLegendBox(int32_t innerWidth, int32_t innerHeight) {
     constexpr int32_t Pad = 6, Margin = 4;
@@ -88,6 +99,7 @@ LegendBox openLegendBox(int32_t innerWidth, int32_t innerHeight) {
     b.height = innerHeight + 2 * Pad;
     b.left = Frame.width - b.width - Margin;
     b.top = Margin;
+    coverStarLabels(b.left, b.top, b.left + b.width, b.top + b.height);
     darkenMap(b.left + 2, b.top + 2, b.left + b.width - 2, b.top + b.height - 2);
     drawRect(b.left, b.top, b.width, b.height, 184);
     drawRect(b.left + 1, b.top + 1, b.width - 2, b.height - 2, 192);

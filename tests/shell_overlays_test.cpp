@@ -376,6 +376,27 @@ TEST_F(OverlayShellTest, TheLegendShowsWithAColourModeAndHidesWithTheNames) {
     EXPECT_EQ(cornerPixels(192), 0) << "a filter alone has no legend";
 }
 
+// A click on the legend opens nothing: the names of the stars under it no longer take clicks.
+TEST_F(OverlayShellTest, TheLegendCoversTheNamesUnderIt) {
+    auto labelInTheCorner = [] {
+        for (int32_t i = 0; i < HotspotCount; i++) {
+            const Hotspot& h = Hotspots[i];
+            int32_t x = (h.left + h.right) / 2, y = (h.top + h.bottom) / 2;
+            if (static_cast<uint32_t>(h.code) >= 128 && x >= Frame.width - 120 && y < 100)
+                return &h;
+        }
+        return static_cast<const Hotspot*>(nullptr);
+    };
+    const Hotspot* label = labelInTheCorner();
+    ASSERT_NE(label, nullptr) << "a star's name in the corner the legend takes";
+    int32_t x = (label->left + label->right) / 2, y = (label->top + label->bottom) / 2;
+    run("key o");
+    ASSERT_GT(cornerPixels(192), 100);
+    EXPECT_EQ(labelInTheCorner(), nullptr);
+    run("click " + std::to_string(x) + " " + std::to_string(y));
+    EXPECT_EQ(View.screen, StarMap);
+}
+
 TEST_F(OverlayShellTest, TheStatusLineNamesTheFilter) {
     EXPECT_EQ(filterStatusText(), nullptr);
     const char* const words[] = {"Filter: inhabited systems", "Filter: systems with a starport",
