@@ -234,6 +234,20 @@ TEST(GalaxyQuery, Tables) {
     EXPECT_NE(escaped(std::string("\xFF\x30\x16")), std::string("\xFF\x30\x16"));
 }
 
+TEST(GalaxyQuery, HelpAndVersionExitWithZero) {
+    QueryRun version = query("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "vantor-query " VANTOR_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+    // The options end the command line wherever they stand among the global ones.
+    EXPECT_EQ(query("--variant 0 --version").out, version.out);
+    QueryRun help = query("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* line :
+         {"--help | --version", "  route FROM TO", "  trades ID", "  complete TEXT"})
+        EXPECT_NE(help.out.find(line), std::string::npos) << line;
+}
+
 TEST(GalaxyQuery, BadArgumentsExitWithTwo) {
     for (const char* args : {
              "density a 1 2",

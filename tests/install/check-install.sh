@@ -41,6 +41,9 @@ done
 echo "-- programs"
 version=$(cd "$prefix" && env -i PATH=/usr/bin:/bin "$prefix/bin/vantor-orbwick" --version)
 [ "$version" = "vantor-orbwick 1.0.0" ] || { echo "--version printed: $version"; exit 1; }
+query_version=$(env -i PATH=/usr/bin:/bin "$prefix/bin/vantor-query" --version)
+[ "$query_version" = "vantor-query ${version#vantor-orbwick }" ] ||
+  { echo "vantor-query --version printed: $query_version"; exit 1; }
 "$prefix/bin/vantor-orbwick" --help | grep -q 'VantorOrbwick.cfg'
 "$prefix/bin/vantor-query" star 0x00A95718 >/dev/null
 echo "install tree ok"

@@ -20,7 +20,8 @@ std::vector<QueryCommand>& commands() {
 std::string failure;
 
 void printHelp() {
-    std::printf("usage: vantor-query [--variant 0|1] SUBCOMMAND ARGS...\n\nsubcommands:\n");
+    std::printf("usage: vantor-query [--variant 0|1] SUBCOMMAND ARGS...\n"
+                "       vantor-query --help | --version\n\nsubcommands:\n");
     std::vector<QueryCommand> sorted = commands();
     std::sort(sorted.begin(), sorted.end(), [](const QueryCommand& a, const QueryCommand& b) {
         return std::strcmp(a.name, b.name) < 0;
@@ -139,6 +140,10 @@ int runQuery(int argc, char** argv) {
     while (i < argc && argv[i][0] == '-' && argv[i][1] == '-') {
         if (std::strcmp(argv[i], "--help") == 0) {
             printHelp();
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("vantor-query " VANTOR_VERSION);
             return 0;
         }
         if (std::strcmp(argv[i], "--variant") == 0) {
