@@ -38,8 +38,9 @@ void wholeList(benchmark::State& state, const char* text, int32_t x, int32_t y) 
 }
 
 // From the keystroke to the whole list: "Gr" gives two hand-made names at once, then six
-// generated ones of the nearest sectors; "Gregreac" one generated star near home, and the search
-// goes on through every sector, as a miss does.
+// generated ones of the nearest sectors; "Gregreac" one generated star near home and "Ackenack"
+// four in the core, and the search goes on through every sector, as a miss does. "Qqq" starts no
+// generated name at all, which is known before any sector is looked at.
 struct ListCase {
     const char* name;
     const char* text;
@@ -48,6 +49,7 @@ struct ListCase {
 const ListCase ListCases[] = {
     {"Complete/Prefix/home/full", "Gr", 5912, 5412},
     {"Complete/Rare/home/full", "Gregreac", 5912, 5412},
+    {"Complete/Rare/core/full", "Ackenack", 4096, 4096},
     {"Complete/Miss/home/full", "Qqq", 5912, 5412},
     {"Complete/Miss/core/full", "Qqq", 4096, 4096},
 };

@@ -5,7 +5,6 @@
 #include "galaxy/workpool.h"
 
 #include <atomic>
-#include <bitset>
 #include <cstring>
 
 namespace {
@@ -80,27 +79,32 @@ const WalkStep* searchWalk() {
     return walk.steps;
 }
 
-// A generated name is three syllables: the text matches a star whole exactly when, in lower
-// case, it spells the star's three syllables. The spellings are found once per search, so that a
-// star is tested by its syllable numbers alone, without making its name.
-typedef std::bitset<32 * 32 * 32> SyllableSet;
+// How a syllable meets the rest of a text (in lower case): apart, the text ends within it, the
+// text ends exactly with it, or the text goes on past it.
+enum class Meet { Apart, Within, Exactly, Past };
 
-void addSpellings(const char* text, SyllableSet* set) {
-    char lower[65];
-    size_t n = 0;
-    for (; text[n] && n < 64; n++) lower[n] = lowerAscii(text[n]);
-    lower[n] = 0;
-    if (text[n]) return; // longer than any name
-    for (uint32_t a = 0; a < 32; a++) {
-        size_t la = std::strlen(NameSyllables[a]);
-        if (std::strncmp(lower, NameSyllables[a], la) != 0) continue;
-        for (uint32_t b = 0; b < 32; b++) {
-            size_t lb = std::strlen(NameSyllables[b]);
-            if (std::strncmp(lower + la, NameSyllables[b], lb) != 0) continue;
-            for (uint32_t c = 0; c < 32; c++)
-                if (std::strcmp(lower + la + lb, NameSyllables[c]) == 0)
-                    set->set((a << 10) | (b << 5) | c);
-        }
+Meet meet(const char* rest, const char* syllable) {
+    for (; *syllable; syllable++, rest++) {
+        if (!*rest) return Meet::Within;
+        if (*rest != *syllable) return Meet::Apart;
+    }
+    return *rest ? Meet::Past : Meet::Exactly;
+}
+
+// Marks the names whose syllables from `depth` on (0 to 2) spell `rest`, or start with it; the
+// syllables before are `triple`.
+void addSpellings(const char* rest, int32_t depth, uint32_t triple, bool prefix, SyllableSet* out) {
+    const int32_t after = 5 * (2 - depth); // bits of the syllables that follow this one
+    for (uint32_t s = 0; s < 32; s++) {
+        Meet m = meet(rest, NameSyllables[s]);
+        uint32_t first = (triple << 5 | s) << after;
+        if (m == Meet::Past && depth < 2)
+            addSpellings(rest + std::strlen(NameSyllables[s]), depth + 1, triple << 5 | s, prefix,
+                         out);
+        else if (m == Meet::Exactly && depth == 2)
+            out->set(first);
+        else if ((m == Meet::Within || m == Meet::Exactly) && prefix) // any syllables may follow
+            for (uint32_t i = 0; i < 1u << after; i++) out->set(first + i);
     }
 }
 
@@ -139,7 +143,7 @@ void searchPiece(int32_t piece, void* context) {
 
 bool findGenerated(const char* text, int32_t fromX, int32_t fromY, FoundStar* out) {
     NameSearch search;
-    addSpellings(text, &search.spellings);
+    nameSpellings(text, false, &search.spellings);
     if (search.spellings.none()) return false; // no generated name is spelt so
     search.fromX = fromX;
     search.fromY = fromY;
@@ -156,6 +160,16 @@ bool findGenerated(const char* text, int32_t fromX, int32_t fromY, FoundStar* ou
 }
 
 } // namespace
+
+void nameSpellings(const char* text, bool prefix, SyllableSet* out) {
+    out->reset();
+    char lower[10];
+    size_t n = 0;
+    for (; text[n] && n < 9; n++) lower[n] = lowerAscii(text[n]);
+    if (text[n]) return; // longer than any generated name
+    lower[n] = 0;
+    addSpellings(lower, 0, 0, prefix, out);
+}
 
 bool nameStartsWith(const char* name, const char* text) {
     for (; *text; text++, name++)

@@ -6,6 +6,7 @@
 
 #include "galaxy/sector.h"
 
+#include <bitset>
 #include <cstdint>
 
 struct FoundStar {
@@ -29,6 +30,14 @@ constexpr int32_t FindSectorCount = 129 * 129;
 void findSearchSector(int32_t i, int32_t fromX, int32_t fromY, uint32_t* x, uint32_t* y);
 
 // ---- The pieces of the search, for searches that list more than the first star ----------------
+
+// Generated names by their syllables: a set of starNameSyllables triples (first << 10 | second <<
+// 5 | third). A star is tested against it by its triple alone, without making its name.
+typedef std::bitset<32 * 32 * 32> SyllableSet;
+// The triples whose names, ignoring case (ASCII), are `text` (prefix false) or start with it
+// (prefix true). Only names of three syllables count: no triple spells a hand-made name or the
+// override's, and the override's star is tested by the syllables of its generated name.
+void nameSpellings(const char* text, bool prefix, SyllableSet* out);
 
 // True when `text` is the start of `name` (or all of it), ignoring case (ASCII).
 bool nameStartsWith(const char* name, const char* text);

@@ -89,8 +89,9 @@ constexpr int32_t PieceSectors = 32;
 struct Batch {
     const Listing* listing;
     int32_t fromX, fromY;
-    int32_t first, end; // places in Find's order of sectors (findSearchSector)
-    int32_t wanted;     // no piece needs to keep more matches than this
+    int32_t first, end;    // places in Find's order of sectors (findSearchSector)
+    int32_t wanted;        // no piece needs to keep more matches than this
+    SyllableSet spellings; // the generated names that start with the text
     std::vector<std::vector<Match>> pieces;
 };
 
@@ -105,6 +106,10 @@ void scanPiece(int32_t piece, void* context) {
         int32_t count = sectorStarCount(m.x, m.y, 0); // special sectors (negative) are passed over
         for (int32_t k = 0; k < count; k++) {
             m.index = static_cast<uint32_t>(k);
+            // Most stars fail on their syllables alone. The name is made and checked only for
+            // those that pass: the override's star may go by the override's name (and where that
+            // name starts with the text, the star was listed before the search).
+            if (!b->spellings[starNameSyllables(m.x, m.y, m.index)]) continue;
             starName(m.x, m.y, m.index, m.name);
             if (!nameStartsWith(m.name, b->listing->text) ||
                 listedEarly(*b->listing, makeSystemId(m.x, m.y, m.index)))
@@ -124,6 +129,8 @@ void listGenerated(Listing* l, int32_t fromX, int32_t fromY) {
     b.listing = l;
     b.fromX = fromX;
     b.fromY = fromY;
+    nameSpellings(l->text, true, &b.spellings);
+    if (b.spellings.none()) return; // no generated name starts so
     for (b.first = 0; b.first < total && !full(*l); b.first = b.end) {
         if (stopRequested(l->control)) return;
         b.end = b.first + batchSectors < total ? b.first + batchSectors : total;

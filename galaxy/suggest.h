@@ -1,8 +1,9 @@
 // Name suggestions as the player types: every star whose name starts with a text, in the order
 // the Find entry would reach them. First the hand-made stars (table order), then the override,
 // then the generated stars of the sectors Find searches, in its order of squares around a sector.
-// The first two parts cost nothing; the generated part names every star of up to 129 x 129
-// sectors, so the shell runs it on a thread of its own and shows the list as it fills.
+// The first two parts cost nothing; the generated part tests every star of up to 129 x 129
+// sectors (by its name's syllables, making only the names that match), so the shell runs it on a
+// thread of its own and shows the list as it fills.
 #pragma once
 
 #include "galaxy/findname.h"

@@ -186,6 +186,23 @@ std::vector<SystemId> plainScan(const std::string& text, const std::vector<Seen>
     return out;
 }
 
+// A random text of 1 to 5 characters in random case: the start of `name`, or random characters
+// (letters mostly), which mostly start no name.
+std::string randomText(std::mt19937& random, const std::string& name) {
+    size_t length = 1 + random() % 5;
+    std::string text;
+    if (random() % 2) {
+        text = name.substr(0, length);
+    } else {
+        const char letters[] = "abcdefghijklmnopqrstuvwxyz -'@[";
+        for (size_t i = 0; i < length; i++)
+            text += letters[random() % 26 < 24 ? random() % 26 : random() % (sizeof letters - 1)];
+    }
+    for (char& c : text)
+        if (random() % 2) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 TEST(Suggestions, RandomPrefixesAgreeWithAPlainScan) {
     std::mt19937 random(20050429);
     struct From {
@@ -212,7 +229,89 @@ TEST(Suggestions, RandomPrefixesAgreeWithAPlainScan) {
             EXPECT_EQ(ids(suggest(text, static_cast<int32_t>(max), from.x, from.y)), expected)
                 << text << " from " << from.x << "," << from.y << " max " << max;
         }
+        // Texts of one to five characters, many of them the start of no name.
+        for (int trial = 0; trial < 6; trial++) {
+            std::string text = randomText(random, generated[random() % generated.size()].name);
+            EXPECT_EQ(ids(suggest(text, 8, from.x, from.y)), plainScan(text, generated, 8))
+                << text << " from " << from.x << "," << from.y;
+        }
     }
+}
+
+// ---- Names by their syllables ------------------------------------------------------------------
+
+struct Named {
+    SystemId id;
+    uint32_t syllables;
+    std::string name;
+};
+
+// Every star of the sectors, named the plain way (starName) in the current edition.
+std::vector<Named> namedStars(const std::vector<std::pair<uint32_t, uint32_t>>& sectors) {
+    std::vector<Named> out;
+    for (const auto& [x, y] : sectors) {
+        int32_t count = sectorStarCount(x, y, 0);
+        for (int32_t k = 0; k < count; k++) {
+            SystemId id = makeSystemId(x, y, static_cast<uint32_t>(k));
+            out.push_back({id, starNameSyllables(x, y, static_cast<uint32_t>(k)), starNameOf(id)});
+        }
+    }
+    return out;
+}
+
+TEST(Suggestions, SyllableSetsAgreeWithTheNames) {
+    // Blocks of 4 x 4 sectors: at home (special sectors among them), around the override's star,
+    // in the core and out in the arms.
+    std::vector<std::pair<uint32_t, uint32_t>> sectors;
+    for (const auto& [x0, y0] : std::vector<std::pair<uint32_t, uint32_t>>{
+             {HomeSectorX - 2, HomeSectorY - 2},
+             {systemSectorX(GatewayId) - 2, systemSectorY(GatewayId) - 2},
+             {4096, 4096},
+             {2500, 6000},
+             {7000, 1500}})
+        for (uint32_t dy = 0; dy < 4; dy++)
+            for (uint32_t dx = 0; dx < 4; dx++) sectors.push_back({x0 + dx, y0 + dy});
+    std::vector<std::string> spelt; // every name three syllables make, by triple
+    for (uint32_t t = 0; t < 32 * 32 * 32; t++)
+        spelt.push_back(std::string(NameSyllables[t >> 10]) + NameSyllables[(t >> 5) & 31] +
+                        NameSyllables[t & 31]);
+    std::mt19937 random(31337);
+    int32_t matched = 0, missed = 0;
+    for (uint8_t variant : {0, 1}) {
+        VariantScope v(variant);
+        std::vector<Named> stars = namedStars(sectors);
+        ASSERT_GT(stars.size(), 500u);
+        std::vector<std::string> texts = {"Gregreack", "gREGREACK", "Gregreacka", "Gregre ck",
+                                          "Gat",       "gateway",   "a",          "Z"};
+        for (int trial = 0; trial < 400; trial++)
+            texts.push_back(randomText(random, stars[random() % stars.size()].name));
+        for (const std::string& text : texts) {
+            SyllableSet starting, whole;
+            nameSpellings(text.c_str(), true, &starting);
+            nameSpellings(text.c_str(), false, &whole);
+            bool any = false;
+            for (const Named& s : stars) {
+                // The override's star goes by the override's name in this edition, not by its
+                // syllables; the suggestions check its name.
+                if (variant != 0 && s.id == GatewayId) continue;
+                bool starts = startsWith(s.name, text);
+                EXPECT_EQ(starting[s.syllables], starts) << text << " " << s.name;
+                EXPECT_EQ(whole[s.syllables], starts && s.name.size() == text.size())
+                    << text << " " << s.name;
+                any = any || starts;
+            }
+            (any ? matched : missed)++;
+            // And over every name three syllables make, stars or not.
+            for (uint32_t t = 0; t < 32 * 32 * 32; t++) {
+                bool starts = startsWith(spelt[t], text);
+                ASSERT_EQ(starting[t], starts) << text << " " << spelt[t];
+                ASSERT_EQ(whole[t], starts && spelt[t].size() == text.size()) << text << " " << t;
+            }
+        }
+    }
+    // Both kinds of text were tried.
+    EXPECT_GT(matched, 100);
+    EXPECT_GT(missed, 100);
 }
 
 // ---- The search behind the Find entry -----------------------------------------------------------
