@@ -74,7 +74,11 @@ void parallelFor(int32_t count, void (*job)(int32_t i, void* context), void* con
         for (int32_t i = 0; i < count; i++) job(i, context);
         return;
     }
-    std::lock_guard<std::mutex> turn(pool->turn);
+    std::unique_lock<std::mutex> turn(pool->turn, std::try_to_lock);
+    if (!turn.owns_lock()) {
+        for (int32_t i = 0; i < count; i++) job(i, context);
+        return;
+    }
     Batch b;
     b.job = job;
     b.context = context;

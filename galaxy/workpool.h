@@ -9,7 +9,8 @@
 
 // Runs job(i, context) for every i in 0..count-1 on all cores and returns when every piece is
 // done. The calling thread takes pieces too. Jobs see the caller's galaxy variant. A job must not
-// call parallelFor itself; calls from several threads at once take turns.
+// call parallelFor itself. While the workers are busy with another thread's call, the caller does
+// all of its pieces itself rather than wait: a long search's batch never holds up the window.
 void parallelFor(int32_t count, void (*job)(int32_t i, void* context), void* context);
 
 // Threads that take part in parallelFor, the caller included.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -193,6 +194,36 @@ TEST(WorkPool, RunsEveryPieceOnceAlsoFromTwoThreadsAtOnce) {
     other.join();
     for (size_t i = 0; i < hits.size(); i++) ASSERT_EQ(hits[i].load(), 40) << i;
     parallelFor(0, countPiece, &hits); // nothing to do
+}
+
+struct Held {
+    std::atomic<int32_t> inside{0};
+    std::atomic<bool> release{false};
+};
+
+// Waits for the release (five seconds at the most, so that a fault cannot hang the tests).
+void holdPiece(int32_t, void* context) {
+    auto& held = *static_cast<Held*>(context);
+    held.inside++;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!held.release && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    held.inside--;
+}
+
+// A long batch of another thread (a search's) does not hold up a call from this one (the
+// window's): the call does its pieces itself.
+TEST(WorkPool, ACallWhileTheWorkersAreBusyRunsOnItsOwnThread) {
+    Held held;
+    std::thread search([&held] { parallelFor(workerCount() + 1, holdPiece, &held); });
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (held.inside == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    ASSERT_GT(held.inside.load(), 0);
+    std::vector<std::atomic<int32_t>> hits(500);
+    parallelFor(500, countPiece, &hits);
+    EXPECT_GT(held.inside.load(), 0) << "the call waited for the other batch";
+    held.release = true;
+    search.join();
+    for (size_t i = 0; i < hits.size(); i++) ASSERT_EQ(hits[i].load(), 1) << i;
 }
 
 void recordVariant(int32_t i, void* context) {
