@@ -453,7 +453,7 @@ void drawRoutePage() {
     const ShownRoute& s = module().shown;
     int32_t w = Frame.width, h = Frame.height, scroll = View.pageScrollY;
     int32_t left = 28, right = w - 28, bandTop = 9, bandHeight = h - 62;
-    if (s.state != RouteDrawn) {
+    if (!routeShown()) { // none, or made for another trade centre, range or edition
         drawPlainTextBox(left, bandTop, bandTop, right, bandHeight, scroll,
                          "No route is plotted. Press J on the star map.", 31);
         return;
@@ -496,7 +496,7 @@ void drawRoutePage() {
 }
 
 void copyRoutePage() {
-    if (module().shown.state != RouteDrawn) return;
+    if (!routeShown()) return; // none, or made for another trade centre, range or edition
     std::string out = routeHeading("\r\n") + "\r\n\r\n";
     for (const Row& row : routeTable()) {
         for (int32_t c = 0; c < Columns; c++) {

@@ -271,4 +271,21 @@ TEST_F(RouteShellTest, TheRoutePageListsTheHopsOpensTheirTradePagesAndCopies) {
     EXPECT_TRUE(routeShown());
 }
 
+// The other edition has other stars: V on the route page leaves a page that names no hop and
+// copies nothing, and the map shows no route.
+TEST_F(RouteShellTest, TheRoutePageOfAnotherEditionListsNothing) {
+    centreOn("Dunvar");
+    run("key j\ntick 2\nkey w");
+    ASSERT_EQ(View.screen, RouteInfo);
+    ASSERT_NE(hotspotWithCode(View.centredStar), nullptr) << "the destination's name";
+    run("key v");
+    EXPECT_EQ(View.screen, RouteInfo);
+    EXPECT_EQ(hotspotWithCode(View.centredStar), nullptr);
+    size_t copies = memoryRecord().clipboard.size();
+    run("hold ctrl\nkey c\nrelease ctrl");
+    EXPECT_EQ(memoryRecord().clipboard.size(), copies);
+    run("key space\ntick 1");
+    EXPECT_FALSE(routeShown());
+}
+
 } // namespace
