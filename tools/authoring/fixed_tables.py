@@ -1,5 +1,5 @@
-"""The fixed tables of the sector generator and the hand-made index, read from the C++ sources
-so that the authoring scripts and the program can never disagree about them."""
+"""The fixed tables of the sector and body generators and the hand-made index, read from the C++
+sources so that the authoring scripts and the program can never disagree about them."""
 
 import os
 import re
@@ -42,6 +42,18 @@ def handmade_index():
     values = _numbers(_array_body(_read("galaxy/handmade_index.cpp"), "HandMadeIndex"))
     pairs = [(values[i], values[i + 1]) for i in range(0, len(values), 2)]
     return [p for p in pairs if p[0] != 0]
+
+
+def star_type_mass():
+    """The primary's mass of each star type, the closing entry included."""
+    return _numbers(_array_body(_read("galaxy/body_tables.cpp"), "StarTypeMass"))
+
+
+def mass_class_rows():
+    """(upper bound, body class) of each row of the mass class table; the last row's bound is
+    0 and it takes every larger mass."""
+    values = _numbers(_array_body(_read("galaxy/body_tables.cpp"), "MassClassTable"))
+    return [(values[i], values[i + 2]) for i in range(0, len(values), 6)]
 
 
 def system_id(dx, dy, index):

@@ -187,19 +187,23 @@ EPSILON_ERIDANI = [
     body("Hronn", "Aegir", 30, -155, PLANETOID, km=700000, ecc=10, incl=0.6, phase=115),
 ]
 
-# 36 Ophiuchi: two orange dwarfs on a long, very eccentric orbit, and a third (C) thousands of
-# astronomical units out, a star of its own too far away for this list. No planets are known;
-# the worlds of A and B are ours, named for the harvest, since the system feeds the Core.
+# 36 Ophiuchi: two orange dwarfs on a long, very eccentric orbit, and a third, the K5 dwarf C,
+# some 4300 astronomical units out (727 arc seconds from the pair in Hipparcos). An orbit
+# radius holds at most 963 astronomical units, so C circles at 960, still far beyond the pair;
+# it took the record of a small moon of Demeter, as the store holds a fixed number of records.
+# No planets are known; the worlds of A and B are ours, named for the harvest, since the system
+# feeds the Core.
 OPHIUCHI_36 = [
     star("36 Ophiuchi A", 0.85, 4830, STAR_K),
     star("36 Ophiuchi B", 0.85, 4870, STAR_K, around="36 Ophiuchi A", au=70.0, ecc=900,
          phase=65),
+    star("36 Ophiuchi C", 0.71, 4130, STAR_K, around="36 Ophiuchi A", au=960.0, incl=0.0,
+         phase=300),
     body("Pomona", "36 Ophiuchi A", 420, 260, THICK_CORROSIVE, au=0.3, ecc=30, incl=1.1,
          phase=110),
     body("Demeter", "36 Ophiuchi A", 640, 16, LIFE, au=0.78, ecc=20, incl=0.5, phase=40),
     city("Sheaf Landing", "Demeter", 71.0, 8.0),
     port("Granary Exchange", "Demeter", TRADING_POST, 72, 21000, 180),
-    body("Flora", "Demeter", 5, -10, SMALL_ROCK, km=330000, ecc=30, incl=2.0, phase=300),
     body("Annona", "36 Ophiuchi B", 300, 9, TERRAFORMED_SMALL, au=0.62, ecc=25, incl=0.6,
          phase=230),
     city("Annona Mills", "Annona", -12.0, 46.0),

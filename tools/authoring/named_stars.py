@@ -72,8 +72,8 @@ SOL_TOLERANCE = (0.03, 0.3)
 PAIR_TOLERANCE = (0.05, 0.3)
 
 SOLAR_MASS = 198900000  # in the body unit of 10^22 kg
-STAR_TYPE_MASS = [17800000, 35000000, 50000000, 100000000, 175000000, 350000000, 450000000,
-                  150000000, 170000000]
+STAR_TYPE_MASS = fixed_tables.star_type_mass()
+MASS_CLASS_ROWS = fixed_tables.mass_class_rows()
 
 # Places the program fixes: name -> (sector, (x, y, z)).
 FIXED = {
@@ -158,6 +158,10 @@ LANDMARKS = [
     ("Beta Lyrae", (-146, 85), 13, 1),
 ]
 LANDMARK_REACH = 36  # a landmark sits this far from its sector's middle, towards its true place
+# Steps (x, y units) off that place for landmarks whose generated bodies need them: the body
+# generator seeds a system from its star's place, and where Polaris would stand it makes only
+# one of its two companions.
+LANDMARK_NUDGES = {"Polaris": (1, 0)}
 
 # The seven brightest Pleiades: name, type, companions, depth along the line of sight of our
 # choosing (light years, + farther; the cluster's depths are not known well).
@@ -225,14 +229,31 @@ def star_type(spectrum, mass):
     return 2
 
 
+def primary_mass(type_number, fraction):
+    """The primary's mass that the body generator makes of a star type and mass fraction."""
+    low, high = STAR_TYPE_MASS[type_number], STAR_TYPE_MASS[type_number + 1]
+    return (low + ((high - low) % 2**32 >> 16) * (fraction << 11)) % 2**32
+
+
+def mass_class(mass):
+    """The body class the body generator gives a mass."""
+    return next((c for bound, c in MASS_CLASS_ROWS[:-1] if mass < bound), MASS_CLASS_ROWS[-1][1])
+
+
 def mass_fraction(type_number, mass):
     """Bits 3..7 of the multiplicity byte: where the star's mass lies between its type's mass
-    and the next type's (only where the next type is heavier and a plain mass)."""
+    and the next type's (only where the next type is heavier and a plain mass), short of where
+    the body generator would make the primary another class than the type's own: the heaviest
+    orange dwarfs would become white dwarfs or red giants, and every flare star but the
+    lightest a plain red star."""
     if type_number not in (0, 1, 2, 3, 4, 5, 7) or mass <= 0:
         return 0
     low, high = STAR_TYPE_MASS[type_number], STAR_TYPE_MASS[type_number + 1]
     k = int(round((mass * SOLAR_MASS - low) * 32.0 / (high - low)))
-    return max(0, min(31, k))
+    k = max(0, min(31, k))
+    while k > 0 and mass_class(primary_mass(type_number, k)) != mass_class(low):
+        k -= 1
+    return k
 
 
 class Star:
@@ -484,7 +505,9 @@ def landmark_stars(sky, matrix):
         dx, dy = x - sector[0] * 128.0, y - sector[1] * 128.0
         d = math.hypot(dx, dy)
         z = max(-128, min(127, int(round(north))))
-        s.offset = (int(round(LANDMARK_REACH * dx / d)), int(round(LANDMARK_REACH * dy / d)), z)
+        nudge = LANDMARK_NUDGES.get(name, (0, 0))
+        s.offset = (int(round(LANDMARK_REACH * dx / d)) + nudge[0],
+                    int(round(LANDMARK_REACH * dy / d)) + nudge[1], z)
         result.append(s)
     return result
 
