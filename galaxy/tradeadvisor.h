@@ -70,8 +70,8 @@ bool systemHasStarport(SystemId id);
 
 // Computes the advice from `from` within `radius`. `control` (may be null) reports progress as
 // steps done of a total that is set before the first step and stays; the steps done only grow.
-// It can stop the search. Deterministic: the same source, radius and
-// variant always give the same lists.
+// It can stop the search. Deterministic: the same source, radius and variant always give the
+// same lists.
 void adviseTrades(SystemId from, int32_t radius, TaskControl* control, TradeAdvice* out);
 
 // The first `count` distinct destinations of the best cargo, best first.
