@@ -1,10 +1,13 @@
 // The trade advisor's page and its rings on the star map. The search runs on a thread of its own
 // (a short one is waited for, so that its page shows at once); meanwhile the page and the map
 // show how far it got. The page lists the best cargo and the best round trips in columns that
-// stand at measured positions, so that they line up in any font.
+// stand at measured positions, so that they line up in any font; names too wide for the page are
+// shortened with "..." (the copy keeps them whole). A page of thousands of lines draws only those
+// in view.
 #include "app/entry.h"
 #include "app/features.h"
 #include "app/input.h"
+#include "app/pages.h"
 #include "app/starmap.h"
 #include "base/viewstate.h"
 #include "commander/clipboard.h"
@@ -29,7 +32,6 @@ namespace {
 constexpr int32_t DefaultRadius = 2000; // 20 light years, when no hyperspace range is set
 constexpr int32_t RingCount = 5;
 constexpr int32_t RingColour = AdvisorColour;
-constexpr size_t ShownLines = 500; // of each list; the rest is counted
 constexpr int32_t QuickSearchMs = 100;
 constexpr int64_t QuickBoxSectors = 4096; // about 250 light years: a search worth waiting for
 constexpr int32_t Columns = 7;
@@ -91,6 +93,8 @@ void startSearch(SystemId from, int32_t radius) {
     if (a.searching && a.searchFrom == from && a.searchRadius == radius &&
         a.searchVariant == galaxyVariant)
         return; // that search is under way
+    // The search under way reads the parameters until its thread has stopped.
+    stopBackgroundTask(&a.task);
     a.searchFrom = from;
     a.searchRadius = radius;
     a.searchVariant = galaxyVariant;
@@ -159,6 +163,16 @@ std::string radiusLine(int32_t radius) {
     return "Within " + lightYears(radius) + " light years";
 }
 
+std::string percentText() {
+    return std::to_string(progressPercent()) + "%";
+}
+
+// A trade centre read from a save game may name no star of its sector.
+bool isStar(SystemId id) {
+    SectorHandle sector = cachedSector(systemSectorX(id), systemSectorY(id));
+    return systemStarIndex(id) < sector->count;
+}
+
 // ---- The page's lines ---------------------------------------------------------------------------
 
 enum LineKind { Title, Note, Heading, CargoHead, CargoLine, RoundHead, RoundLine, Blank };
@@ -224,14 +238,10 @@ void addList(std::vector<Line>& lines, LineKind head, LineKind kind, size_t coun
         return;
     }
     lines.push_back(Line{head, "", 0});
-    for (size_t i = 0; i < count && i < ShownLines; i++)
-        lines.push_back(Line{kind, "", static_cast<int32_t>(i)});
-    if (count > ShownLines)
-        lines.push_back(Line{Note,
-                             "... and " + std::to_string(count - ShownLines) + " more (the best " +
-                                 std::to_string(ShownLines) + " are shown)",
-                             0});
+    for (size_t i = 0; i < count; i++) lines.push_back(Line{kind, "", static_cast<int32_t>(i)});
 }
+
+const char* const NoStarNote = "The trade centre names no star: there is nothing to advise.";
 
 std::vector<Line> pageLines() {
     const Advisor& a = advisor();
@@ -244,13 +254,19 @@ std::vector<Line> pageLines() {
         return lines;
     }
     SystemId from = static_cast<SystemId>(a.pageFrom);
+    if (!isStar(from)) {
+        lines.push_back(Line{Title, "Trade advisor", 0});
+        lines.push_back(Line{Note, NoStarNote, 0});
+        return lines;
+    }
     lines.push_back(Line{Title, "Trade advisor: " + nameOf(from), 0});
     if (a.searching) {
         lines.push_back(Line{Note, radiusLine(a.searchRadius), 0});
-        lines.push_back(Line{Note, "Searching... " + std::to_string(progressPercent()) + "%", 0});
+        lines.push_back(Line{Note, "Searching... " + percentText(), 0});
         return lines;
     }
     const TradeAdvice& s = a.shown;
+    lines.reserve(lines.size() + s.cargo.size() + s.roundTrips.size() + 8);
     lines.push_back(Line{Note, radiusLine(s.radius) + " (R changes the radius)", 0});
     lines.push_back(Line{Blank, "", 0});
     switch (s.status) {
@@ -265,7 +281,7 @@ std::vector<Line> pageLines() {
     case AdviceStopped:
         lines.push_back(Line{Note, "The search was stopped. R and Enter start it again.", 0});
         return lines;
-    case AdviceNoStar: return lines;
+    case AdviceNoStar: lines.push_back(Line{Note, NoStarNote, 0}); return lines;
     default: break;
     }
     addList(lines, CargoHead, CargoLine, s.cargo.size(), "Best cargo",
@@ -280,14 +296,24 @@ std::vector<Line> pageLines() {
 
 struct Table {
     int32_t left[Columns], width[Columns];
+    int32_t values[Columns]; // the widest cell of each column below its head
+    int32_t gap;
 };
 struct Layout {
     uint64_t generation;
-    int32_t fontSize;
+    int32_t fontSize, frameWidth;
     bool plain;
     bool valid;
     Table cargo, round;
 };
+
+constexpr int32_t PageLeft = 28;
+constexpr const char* Ellipsis = "...";
+
+// The right edge of the page's text, as the other pages wrap theirs.
+int32_t pageRight() {
+    return Frame.width - 28;
+}
 
 // About a character's width: the bitmap font that stands in for PlainFont is twice as wide.
 int32_t columnGap() {
@@ -295,33 +321,93 @@ int32_t columnGap() {
     return gap < 8 ? 8 : gap;
 }
 
+// Each column as wide as its widest cell: the head and every line of the list.
+void measureColumns(Table& t, LineKind head, LineKind kind, size_t count) {
+    for (size_t i = 0; i < count; i++) {
+        Cells c = cellsOf(Line{kind, "", static_cast<int32_t>(i)});
+        for (int32_t k = 0; k < Columns; k++)
+            t.values[k] = std::max(t.values[k], measurePlainText(c.cell[k].c_str()));
+    }
+    Cells c = cellsOf(Line{head, "", 0});
+    for (int32_t k = 0; k < Columns; k++)
+        t.width[k] = std::max(t.values[k], measurePlainText(c.cell[k].c_str()));
+    t.gap = columnGap();
+}
+
+// Takes up to `excess` pixels from the name columns (or the number columns), the widest first,
+// none below its least width; returns what is still to be taken.
+int32_t narrowColumns(Table& t, const bool* right, bool numbers, const int32_t* least,
+                      int32_t excess) {
+    for (; excess > 0; excess--) {
+        int32_t widest = -1;
+        for (int32_t k = 0; k < Columns; k++)
+            if (right[k] == numbers && t.width[k] > least[k] &&
+                (widest < 0 || t.width[k] > t.width[widest]))
+                widest = k;
+        if (widest < 0) break;
+        t.width[widest]--;
+    }
+    return excess;
+}
+
+// A table that would pass the page's right edge gives up width, in this order: the widest names
+// down to a few letters and "...", the gaps down to a third, the names down to two letters, the
+// heads of the numbers down to the numbers. The numbers themselves stay whole: in a window too
+// narrow for them the table still runs past the edge.
+void fitColumns(Table& t, const bool* right) {
+    int32_t end = PageLeft + (Columns - 1) * t.gap;
+    for (int32_t k = 0; k < Columns; k++) end += t.width[k];
+    int32_t excess = end - pageRight();
+    if (excess <= 0) return;
+    int32_t least[Columns];
+    std::fill(least, least + Columns, measurePlainText("Abcdef") + measurePlainText(Ellipsis));
+    excess = narrowColumns(t, right, false, least, excess);
+    for (int32_t fewest = std::max(4, t.gap / 3); excess > 0 && t.gap > fewest; t.gap--)
+        excess -= Columns - 1;
+    std::fill(least, least + Columns, measurePlainText("Ab") + measurePlainText(Ellipsis));
+    excess = narrowColumns(t, right, false, least, excess);
+    narrowColumns(t, right, true, t.values, excess);
+}
+
 void placeColumns(Table& t) {
-    int32_t x = 28;
+    int32_t x = PageLeft;
     for (int32_t k = 0; k < Columns; k++) {
         t.left[k] = x;
-        x += t.width[k] + columnGap();
+        x += t.width[k] + t.gap;
     }
 }
 
-// Each column as wide as its widest cell; measured once per search (and font).
-const Layout& layout(const std::vector<Line>& lines) {
+// The columns of the last search's lists, measured once per search, font and frame width. They
+// are measured from the lists, not from the lines of a frame: a frame without them (a search under
+// way, no trade centre) leaves no widths behind for the lists when they show again.
+const Layout& layout() {
     static Layout cached{};
     const Advisor& a = advisor();
     bool plain = PlainFont.fileName[0] != 0;
     if (cached.valid && cached.generation == a.generation && cached.fontSize == PlainFont.size &&
-        cached.plain == plain)
+        cached.plain == plain && cached.frameWidth == Frame.width)
         return cached;
-    cached = Layout{a.generation, PlainFont.size, plain, true, {}, {}};
-    for (const Line& line : lines) {
-        if (!isTable(line.kind)) continue;
-        Table& t = isCargo(line.kind) ? cached.cargo : cached.round;
-        Cells c = cellsOf(line);
-        for (int32_t k = 0; k < Columns; k++)
-            t.width[k] = std::max(t.width[k], measurePlainText(c.cell[k].c_str()));
-    }
+    cached = Layout{a.generation, PlainFont.size, Frame.width, plain, true, {}, {}};
+    measureColumns(cached.cargo, CargoHead, CargoLine, a.shown.cargo.size());
+    measureColumns(cached.round, RoundHead, RoundLine, a.shown.roundTrips.size());
+    fitColumns(cached.cargo, CargoRight);
+    fitColumns(cached.round, RoundRight);
     placeColumns(cached.cargo);
     placeColumns(cached.round);
     return cached;
+}
+
+// The text cut to `width` pixels, "..." after what is kept; a text that fits is whole.
+std::string fitted(const std::string& text, int32_t width) {
+    if (measurePlainText(text.c_str()) <= width) return text;
+    std::string kept = text;
+    while (!kept.empty()) {
+        kept.pop_back();
+        while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+        std::string cut = kept + Ellipsis;
+        if (measurePlainText(cut.c_str()) <= width) return cut;
+    }
+    return Ellipsis;
 }
 
 // ---- Drawing ------------------------------------------------------------------------------------
@@ -356,16 +442,17 @@ int32_t levelOf(LineKind kind) {
 void drawLine(const Line& line, const Layout& l, int32_t baseline) {
     if (line.kind == Blank) return;
     if (line.kind == Title || line.kind == Note || line.kind == Heading) {
-        drawCell(28, baseline, line.text, levelOf(line.kind));
+        drawCell(PageLeft, baseline, line.text, levelOf(line.kind));
         return;
     }
     const Table& t = isCargo(line.kind) ? l.cargo : l.round;
     const bool* right = isCargo(line.kind) ? CargoRight : RoundRight;
     Cells c = cellsOf(line);
     for (int32_t k = 0; k < Columns; k++) {
-        int32_t w = measurePlainText(c.cell[k].c_str());
+        std::string text = fitted(c.cell[k], t.width[k]); // the numbers always fit
+        int32_t w = measurePlainText(text.c_str());
         int32_t x = right[k] ? t.left[k] + t.width[k] - w : t.left[k];
-        drawCell(x, baseline, c.cell[k], levelOf(line.kind));
+        drawCell(x, baseline, text, levelOf(line.kind));
         if (k == c.link) {
             int32_t top = std::max(baseline - lineStep() + 2, BandTop);
             int32_t bottom = std::min(baseline + 3, bandBottom());
@@ -524,30 +611,35 @@ bool advisorRingsShown() {
 
 void drawAdvisorOnMap() {
     Advisor& a = advisor();
-    if (a.searching) {
-        std::string text = "Trade advisor: searching... " + std::to_string(progressPercent()) + "%";
-        drawText(4, TextFont.size + 2, text.c_str(), 0, 0);
-    }
     if (!advisorRingsShown()) return;
     for (SystemId id : topDestinations(a.shown, RingCount)) drawRing(id);
 }
 
+int32_t drawAdvisorStatus(int32_t bottom) {
+    const Advisor& a = advisor();
+    if (!a.searching) return bottom;
+    if (bottom - 16 <= (PlainFont.size >> 6)) return bottom; // no room above the status line
+    std::string text = "Trade advisor for " + nameOf(a.searchFrom) + ": searching, " +
+                       percentText() + ". Escape stops.";
+    return drawInformationBox(text.c_str(), bottom);
+}
+
 void drawAdvisorPage() {
     std::vector<Line> lines = pageLines();
-    const Layout& l = layout(lines);
-    int32_t step = lineStep();
-    int32_t baseline = BandTop + lineHeight() + View.pageScrollY;
-    for (const Line& line : lines) {
-        if (baseline >= BandTop + lineHeight() && baseline <= bandBottom())
-            drawLine(line, l, baseline);
-        baseline += step;
-    }
+    const Layout& l = layout();
+    // Only the lines in view are drawn: the lists may run to thousands of lines.
+    int64_t step = std::max(lineStep(), 1), scroll = View.pageScrollY;
+    int64_t first = std::max<int64_t>(0, (step - 1 - scroll) / step);
+    int64_t baseline = BandTop + lineHeight() + scroll + first * step;
+    for (size_t i = static_cast<size_t>(first); i < lines.size() && baseline <= bandBottom();
+         i++, baseline += step)
+        drawLine(lines[i], l, static_cast<int32_t>(baseline));
     Advisor& a = advisor();
     if (Entry.active && Entry.kind == EntryAdvisorRadius) {
         std::string prompt = "Enter trade advisor radius: " + std::string(Entry.text);
         if (platformMilliseconds() & 0x80) prompt += "_";
         drawStatusStrip(prompt);
     } else if (a.searching) {
-        drawStatusStrip("Searching... " + std::to_string(progressPercent()) + "% - Escape stops");
+        drawStatusStrip("Searching... " + percentText() + " - Escape stops");
     }
 }

@@ -230,8 +230,9 @@ void keyDown(int32_t key, bool repeat) {
     case KeyEscape:
         // On the advisor's page the first Escape stops its search.
         if (screen == TradeAdvisor && stopAdvisorSearch()) break;
-        // On the map Escape first stops the route's search or clears the route.
-        if (screen == StarMap && routeEscape()) break;
+        // On the map Escape first stops the route's search or clears the route, then stops the
+        // advisor's search.
+        if (screen == StarMap && (routeEscape() || stopAdvisorSearch())) break;
         if (screen == StarMap) {
             if (repeat) return;
             platformStopTimer(TimerId);

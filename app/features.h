@@ -49,10 +49,13 @@ void advisorRadiusEntered(int32_t radius);
 // True when the frame should be drawn again.
 bool advisorTick();
 bool advisorSearching();
-// Escape on the advisor's page: stops a running search; false when none runs.
+// Escape on the advisor's page or the star map: stops a running search; false when none runs.
 bool stopAdvisorSearch();
-// After the star map: the rings, and the progress of a search.
+// After the star map: the rings around the best destinations.
 void drawAdvisorOnMap();
+// On the star map, while a search runs: its progress in a box above the status line, its bottom
+// edge at `bottom`; returns its top edge (`bottom` when nothing is drawn).
+int32_t drawAdvisorStatus(int32_t bottom);
 // Start-up: stops a search and forgets the last one.
 void resetAdvisor();
 

@@ -176,7 +176,7 @@ void drawStarMapScreen() {
         appendFormat(label, "Sector: %d,%d", relativeX(), relativeY());
         drawText(2, h - ts / 2, label.text, 0, 0);
         addHotspot(2, h - ts - ts / 2, measureText(label.text), ts, -2);
-        drawRouteStatus(drawFilterStatus(h - ts - ts / 2 - 2));
+        drawRouteStatus(drawAdvisorStatus(drawFilterStatus(h - ts - ts / 2 - 2)));
         return;
     }
     View.centredStar = static_cast<int32_t>(centred);
@@ -185,5 +185,5 @@ void drawStarMapScreen() {
         drawPatternLine(centredStarScreen.x, centredStarScreen.y, tradeCentreScreen.x,
                         tradeCentreScreen.y, 0x9999, 126);
     starInformationText(CurrentSectorList[v], centred, line);
-    drawRouteStatus(drawFilterStatus(drawInformationBox(line.text, h)));
+    drawRouteStatus(drawAdvisorStatus(drawFilterStatus(drawInformationBox(line.text, h))));
 }

@@ -8,6 +8,7 @@
 // 1920 x 1080 (with a colour mode at most a fifth more), and a Find that misses in the core at
 // most 5 ms.
 #include "app/entry.h"
+#include "app/features.h"
 #include "app/shell.h"
 #include "app/starmap.h"
 #include "base/viewstate.h"
@@ -229,6 +230,21 @@ void pageFrame(benchmark::State& state, StartFolder folder, const char* script, 
     composeFrames(state, noChange, noChange);
 }
 
+// The trade advisor's page 60 light years around Sol: some 1,250 lines of best cargo and the
+// round trips, scrolled to the middle. Only the lines in view are drawn, so that its frames cost
+// about what a short page's do.
+void advisorPageFrame(benchmark::State& state, StartFolder folder, Size size) {
+    const char* script = "key 2\ntick 20\nkey b\ntick 2\nkey r\nkey backspace\nkey backspace\n"
+                         "key backspace\nkey backspace\nkey backspace\ntext 60\nkey enter\ntick 2";
+    if (!startProgram(state, folder, size.width, size.height, script)) return;
+    if (View.screen != TradeAdvisor || advisorSearching()) {
+        state.SkipWithError("the advisor's page did not show its lists");
+        return;
+    }
+    composeFrames(
+        state, [] { View.pageScrollY = -12000; }, noChange);
+}
+
 // ---- Galaxy overview -------------------------------------------------------------------------
 
 void overviewFrame(benchmark::State& state, int32_t scale, int32_t settleCount, Size size) {
@@ -285,6 +301,12 @@ void registerAll() {
             ->Unit(kMicrosecond);
         RegisterBenchmark(("Frame/PlanetTree/DejaVu" + at).c_str(), pageFrame, RunFolder, planets,
                           size)
+            ->Unit(kMicrosecond);
+        RegisterBenchmark(("Frame/TradeAdvisor/Home60ly/Bitmap" + at).c_str(), advisorPageFrame,
+                          BitmapNoShip, size)
+            ->Unit(kMicrosecond);
+        RegisterBenchmark(("Frame/TradeAdvisor/Home60ly/DejaVu" + at).c_str(), advisorPageFrame,
+                          RunFolder, size)
             ->Unit(kMicrosecond);
         RegisterBenchmark(("Frame/Overview/Full/Scale1" + at).c_str(), overviewFrame, 1, 0, size)
             ->Unit(kMicrosecond);

@@ -19,7 +19,7 @@
 namespace {
 
 const SystemId Sol = 0x02A49718;
-// Wagrece, in sector (3864, 4132) of the core's densest cells (63 stars a sector). In the
+// Wagrece, in sector (3864, 4132) in the galaxy's core (43 stars in its sector). In the
 // predecessor edition its sector's economy band wraps round to the one next to home, so it has
 // a starport and the search has to look at every star around it; in the current edition no
 // star of the core has a starport.
@@ -99,16 +99,17 @@ void coreStarports(benchmark::State& state) {
 }
 BENCHMARK(coreStarports)->Name("TradeAdvisor/Core60lyEveryStarport")->Unit(benchmark::kMillisecond);
 
-// B on the star map at the second start position (Sol, 20 light years) until the page is
-// composed: the search, the columns measured, the frame drawn. The bitmap font of a folder
-// without configuration.
-void homePage(benchmark::State& state) {
+// B on the star map at the second start position (Sol; 20 light years, or the hyperspace range
+// given) until the page is composed: the search, the columns measured over every line, the frame
+// drawn. The bitmap font of a folder without configuration.
+void homePage(benchmark::State& state, int32_t range) {
     if (!shotStart()) {
         state.SkipWithError("start-up failed");
         return;
     }
     std::string error;
     shotRunScript("key 2\ntick 2", &error);
+    View.hyperspaceRange = range;
     for (auto _ : state) {
         state.PauseTiming();
         resetAdvisor();
@@ -121,6 +122,14 @@ void homePage(benchmark::State& state) {
     if (View.screen != TradeAdvisor) state.SkipWithError("the advisor's page did not open");
     resetAdvisor();
 }
-BENCHMARK(homePage)->Name("TradeAdvisor/Home20lyPage")->Unit(benchmark::kMillisecond);
+void homePage20(benchmark::State& state) {
+    homePage(state, 0);
+}
+void homePage60(benchmark::State& state) {
+    homePage(state, 6000);
+}
+BENCHMARK(homePage20)->Name("TradeAdvisor/Home20lyPage")->Unit(benchmark::kMillisecond);
+// Some 1,250 lines of best cargo and their round trips.
+BENCHMARK(homePage60)->Name("TradeAdvisor/Home60lyPage")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "galaxy/tradepage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -23,6 +24,9 @@ constexpr int64_t CachedBoxSectors = 8192;
 // window's own calls on the pool get their turn in between.
 constexpr int32_t SectorSlice = 4096;
 constexpr int32_t SystemSlice = 256;
+// Progress: the scan of the sector rows is the first half of the total, the starport checks the
+// second. The total is known from the start, so that the share done only grows.
+constexpr int32_t PhaseSteps = 1000;
 
 uint32_t exportsOf(const TradeSets& s) {
     return s.majorExports | s.minorExports;
@@ -85,10 +89,18 @@ struct Search {
     std::vector<Candidate>* candidates;
     int32_t first; // the first candidate of the slice
     TaskControl* control;
+    std::atomic<int32_t> rowsScanned{0}, portsChecked{0};
 };
 
-void countDone(TaskControl* control) {
-    if (control) control->done.fetch_add(1, std::memory_order_relaxed);
+// Moves the progress on to `done` of `of` pieces of phase 0 (the scan) or 1 (the checks). The
+// pool's threads report in any order: the count only ever grows.
+void reportProgress(TaskControl* control, int32_t phase, int32_t done, int32_t of) {
+    if (!control || of <= 0) return;
+    int32_t value = phase * PhaseSteps + static_cast<int32_t>(int64_t(done) * PhaseSteps / of);
+    int32_t now = control->done.load(std::memory_order_relaxed);
+    while (now < value &&
+           !control->done.compare_exchange_weak(now, value, std::memory_order_relaxed)) {
+    }
 }
 
 // True when no star of the sector can lie within the radius: its nearest point in the plane is
@@ -149,7 +161,7 @@ void scanRow(int32_t i, void* context) {
     int32_t y = s.y0 + s.first + i;
     std::vector<Candidate>& found = s.rows[static_cast<size_t>(s.first + i)];
     for (int32_t x = s.x0; x <= s.x1; x++) scanSector(s, x, y, found);
-    countDone(s.control);
+    reportProgress(s.control, 0, ++s.rowsScanned, static_cast<int32_t>(s.rows.size()));
 }
 
 void checkStarport(int32_t i, void* context) {
@@ -157,7 +169,7 @@ void checkStarport(int32_t i, void* context) {
     if (stopRequested(s.control)) return;
     Candidate& c = (*s.candidates)[static_cast<size_t>(s.first + i)];
     c.starport = systemHasStarport(c.id);
-    countDone(s.control);
+    reportProgress(s.control, 1, ++s.portsChecked, static_cast<int32_t>(s.candidates->size()));
 }
 
 // Runs job over count pieces in slices, letting other users of the pool in between.
@@ -296,20 +308,19 @@ void adviseTrades(SystemId from, int32_t radius, TaskControl* control, TradeAdvi
     s.offers = &offers;
     s.rows.resize(static_cast<size_t>(rows));
     s.control = control;
-    if (control) control->total.store(rows, std::memory_order_relaxed);
+    if (control) control->total.store(2 * PhaseSteps, std::memory_order_relaxed);
     runSliced(s, rows, std::max(1, SectorSlice / width), scanRow);
 
     std::vector<Candidate> candidates;
     for (const std::vector<Candidate>& row : s.rows)
         candidates.insert(candidates.end(), row.begin(), row.end());
     s.candidates = &candidates;
-    int32_t count = static_cast<int32_t>(candidates.size());
-    if (control) control->total.store(rows + count, std::memory_order_relaxed);
-    runSliced(s, count, SystemSlice, checkStarport);
+    runSliced(s, static_cast<int32_t>(candidates.size()), SystemSlice, checkStarport);
     if (stopRequested(control)) {
         out->status = AdviceStopped;
         return;
     }
+    reportProgress(control, 2, 0, 1); // all done, also when no star needed a check
     listTrades(a, offers, candidates, out);
 }
 

@@ -69,8 +69,9 @@ uint32_t tradeGoods(const EconomyRow& from, const EconomyRow& to);
 bool systemHasStarport(SystemId id);
 
 // Computes the advice from `from` within `radius`. `control` (may be null) reports progress as
-// pieces done of a total and can stop the search. Deterministic: the same source, radius and
-// variant always give the same lists.
+// steps done of a total that is set before the first step and stays; the steps done only grow.
+// It can stop the search. Deterministic: the same source, radius and variant always give the
+// same lists.
 void adviseTrades(SystemId from, int32_t radius, TaskControl* control, TradeAdvice* out);
 
 // The first `count` distinct destinations of the best cargo, best first.

@@ -128,25 +128,26 @@ TEST_F(ConfigTest, TheLevelRampsThreeColours) {
     EXPECT_TRUE(messages().empty());
 }
 
-// The example configuration lists the colour modes' keys with their defaults, commented out:
-// taken in, they change nothing.
+// The example configuration lists the colour modes' keys and the route's and the trade
+// advisor's colours with their defaults, commented out: taken in, they change nothing.
 TEST_F(ConfigTest, TheExampleConfigurationGivesTheColourModesDefaults) {
     std::ifstream example(std::string(VANTOR_SOURCE_DIR) + "/run/VantorOrbwick.cfg");
     std::string line, uncommented;
     int keys = 0;
     while (std::getline(example, line)) {
-        bool colourMode = line.find("Color ") != std::string::npos && line.rfind(";", 0) == 0 &&
-                          line.find("Route") == std::string::npos &&
-                          line.find("Space") == std::string::npos;
-        if (!colourMode) continue;
+        bool colour = line.find("Color ") != std::string::npos && line.rfind(";", 0) == 0 &&
+                      line.find("Space") == std::string::npos;
+        if (!colour) continue;
         uncommented += line.substr(1) + "\n";
         keys++;
     }
-    EXPECT_EQ(keys, 17);
+    EXPECT_EQ(keys, 19);
     PaletteColour defaults[256];
     std::copy(Palette, Palette + 256, defaults);
     load(uncommented);
     for (int i = AllegiancePairs; i < GovernmentPairs + 2 * GovernmentColourCount; i++)
+        EXPECT_EQ(std::memcmp(&Palette[i], &defaults[i], sizeof defaults[i]), 0) << "entry " << i;
+    for (int i : {RouteColour, AdvisorColour})
         EXPECT_EQ(std::memcmp(&Palette[i], &defaults[i], sizeof defaults[i]), 0) << "entry " << i;
 }
 

@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -322,6 +324,39 @@ TEST(TradeAdvisor, ProgressCountsEveryPiece) {
     EXPECT_EQ(a.status, AdviceReady);
     EXPECT_GT(control.total.load(), 0);
     EXPECT_EQ(control.done.load(), control.total.load());
+}
+
+// Watched from another thread while a wide search runs, the total, once set, stays, and the
+// share done never falls back (how many starports to check is known only after the scan). A
+// watch can miss a reading, so a few searches are watched; none can see a fault that is not there.
+TEST(TradeAdvisor, ProgressOnlyGrows) {
+    buildHandMadeStore();
+    for (int run = 0; run < 3; run++) {
+        TaskControl control;
+        TradeAdvice a;
+        std::atomic<bool> ended{false};
+        clearSectorCache(); // so that the scan takes long enough to be watched
+        std::thread search([&] {
+            adviseTrades(Sol, 12000, &control, &a);
+            ended = true;
+        });
+        int32_t firstTotal = 0, changedTotals = 0, fallbacks = 0;
+        int64_t lastShare = 0;
+        while (!ended) {
+            int32_t total = control.total.load(), done = control.done.load();
+            if (total == 0) continue;
+            if (firstTotal == 0) firstTotal = total;
+            changedTotals += total != firstTotal;
+            int64_t share = int64_t(done) * 1000000 / total;
+            fallbacks += share < lastShare;
+            lastShare = std::max(lastShare, share);
+        }
+        search.join();
+        EXPECT_EQ(a.status, AdviceReady);
+        EXPECT_EQ(changedTotals, 0);
+        EXPECT_EQ(fallbacks, 0);
+        EXPECT_EQ(control.done.load(), control.total.load());
+    }
 }
 
 } // namespace

@@ -34,7 +34,8 @@ void runIn(const TempFolder& folder, const std::string& script) {
 
 // Every screen, from the title through the star map and back to it each time.
 const char* const EveryScreen = "key 1\nkey d\nkey h\nkey h\nkey d\nkey p\nkey p\nkey i\nkey i\n"
-                                "key q\nkey p\nkey p\nkey q\nkey m\ntick 2\nkey m\n";
+                                "key q\nkey p\nkey p\nkey q\nkey m\ntick 2\nkey m\n"
+                                "key b\ntick 2\nkey b\n";
 
 TEST(ExtremeInput, LargestAndSmallestFontSizes) {
     const char* const configurations[] = {

@@ -150,6 +150,7 @@ Snapshot takeSnapshot() {
     s.screen = View.screen;
     s.entryActive = Entry.active != 0;
     s.routeActive = routeActive();
+    s.advisorSearching = advisorSearching();
     s.destroyed = r.windowDestroyed;
     s.dragExpected = State.dragExpected;
     s.sectorX = View.sectorX, s.sectorY = View.sectorY;
@@ -165,13 +166,16 @@ void checkMessage(const WindowMessage& m, const Snapshot& before) {
     const MemoryRecord& r = memoryRecord();
     bool escapeOnMap = m.kind == MsgKeyDown && !isKeyRepeat(m) && m.code == KeyEscape &&
                        before.screen == StarMap && !before.entryActive;
-    // Escape first clears what J put on the map; only then does it end the program.
-    bool quits = escapeOnMap && !before.routeActive;
+    // Escape first clears what J put on the map, then stops the trade advisor's search; only
+    // then does it end the program.
+    bool quits = escapeOnMap && !before.routeActive && !before.advisorSearching;
     if (!before.destroyed && r.windowDestroyed && !quits && m.kind != MsgClose)
         return fail("the program ended on " + describe(m));
     if (quits && !r.windowDestroyed) return fail("Escape on the star map did not end it");
     if (escapeOnMap && before.routeActive && routeActive())
         return fail("Escape on the star map left the route shown");
+    if (escapeOnMap && !before.routeActive && before.advisorSearching && advisorSearching())
+        return fail("Escape on the star map left the trade advisor searching");
     // Without a drag under way the mouse points; it never moves what is shown.
     if (m.kind == MsgMouseMove && !before.dragExpected && !sameView(before, takeSnapshot()))
         return fail("a mouse move without a drag moved the view");

@@ -77,7 +77,8 @@ void tick();
 struct Snapshot {
     int32_t screen;
     bool entryActive, destroyed, dragExpected;
-    bool routeActive; // a route, its search or a notice about one shows on the map
+    bool routeActive;      // a route, its search or a notice about one shows on the map
+    bool advisorSearching; // the trade advisor's search runs
     int32_t sectorX, sectorY, offsetX, offsetY, scrollX, scrollY, overviewX, overviewY;
     int32_t roll, yaw;
     int presents;
