@@ -397,19 +397,6 @@ const Layout& layout() {
     return cached;
 }
 
-// The text cut to `width` pixels, "..." after what is kept; a text that fits is whole.
-std::string fitted(const std::string& text, int32_t width) {
-    if (measurePlainText(text.c_str()) <= width) return text;
-    std::string kept = text;
-    while (!kept.empty()) {
-        kept.pop_back();
-        while (!kept.empty() && kept.back() == ' ') kept.pop_back();
-        std::string cut = kept + Ellipsis;
-        if (measurePlainText(cut.c_str()) <= width) return cut;
-    }
-    return Ellipsis;
-}
-
 // ---- Drawing ------------------------------------------------------------------------------------
 
 constexpr int32_t BandTop = 9;
@@ -449,7 +436,8 @@ void drawLine(const Line& line, const Layout& l, int32_t baseline) {
     const bool* right = isCargo(line.kind) ? CargoRight : RoundRight;
     Cells c = cellsOf(line);
     for (int32_t k = 0; k < Columns; k++) {
-        std::string text = fitted(c.cell[k], t.width[k]); // the numbers always fit
+        std::string text =
+            fitText(c.cell[k], t.width[k], measurePlainText); // the numbers always fit
         int32_t w = measurePlainText(text.c_str());
         int32_t x = right[k] ? t.left[k] + t.width[k] - w : t.left[k];
         drawCell(x, baseline, text, levelOf(line.kind));

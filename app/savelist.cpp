@@ -11,6 +11,7 @@
 #include "text/text.h"
 
 #include <algorithm>
+#include <string>
 
 void drawSaveGameList() {
     drawRuledPage();
@@ -29,9 +30,8 @@ void drawSaveGameList() {
     for (int32_t i = 0; i < SaveFiles.count; i++) {
         const SaveFileEntry& e = SaveFiles.entries[i];
         // A name wider than the page is shortened with "...": every save game can be chosen.
-        char name[256]; // a file name is at most 255 bytes
-        fitText(e.fileName, w - 46, name, sizeof name);
-        int32_t nameWidth = measureText(name), dateWidth = measurePlainText(e.dateText);
+        std::string name = fitText(e.fileName, w - 46, measureText);
+        int32_t nameWidth = measureText(name.c_str()), dateWidth = measurePlainText(e.dateText);
         int32_t tw = nameWidth > dateWidth ? nameWidth : dateWidth;
         if (24 + tw >= w - 21) continue; // not even the date fits: too narrow a window
         if (x + tw >= w - 21) {
@@ -47,7 +47,7 @@ void drawSaveGameList() {
         int64_t bottom = std::min<int64_t>(at + ts, pageBottom);
         if (top < bottom) {
             int32_t baseline = static_cast<int32_t>(at);
-            drawText(x, baseline, name, 0, 0);
+            drawText(x, baseline, name.c_str(), 0, 0);
             drawPlainTextBox(x, baseline, 10, w - 21, h - 50, 0, e.dateText, 20);
             addHotspot(x, static_cast<int32_t>(top), tw, static_cast<int32_t>(bottom - top),
                        0xA000 + i);

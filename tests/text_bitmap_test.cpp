@@ -99,39 +99,29 @@ TEST_F(BitmapText, MeasuresTheWidestLine) {
     EXPECT_EQ(measureBitmapText(nullptr), 0);
 }
 
-// A text too wide for its room keeps its longest start that fits with "..." after it.
+// A text too wide for its room keeps its longest start that fits with "..." after it, its
+// trailing blanks dropped.
 TEST_F(BitmapText, FitTextShortensWithAnEllipsis) {
-    const char* name = "Commander Jameson at Barnard's Star.sav";
-    int32_t whole = measureText(name);
-    struct Case {
-        int32_t width;
-        size_t size;
-    } cases[] = {{whole, 64}, {whole - 1, 64}, {whole / 2, 64}, {1, 64}, {whole, 12}, {whole, 3}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " px, " + std::to_string(c.size) + " bytes");
-        char out[64];
-        std::memset(out, 'x', sizeof out);
-        fitText(name, c.width, out, c.size);
-        std::string fitted = out;
-        ASSERT_LT(fitted.size(), c.size);
-        if (c.size < 4) {
-            EXPECT_EQ(fitted, std::string(name, c.size - 1)); // no room for the dots
-        } else if (fitted != name) {
-            ASSERT_GE(fitted.size(), 3u);
-            EXPECT_EQ(fitted.substr(fitted.size() - 3), "...");
-            std::string start = fitted.substr(0, fitted.size() - 3);
-            EXPECT_EQ(std::string(name).rfind(start, 0), 0u);
-            if (!start.empty()) {
-                EXPECT_LE(measureText(out), c.width);
-                // One letter more would not have fitted.
-                std::string longer = std::string(name, start.size() + 1) + "...";
-                if (longer.size() < c.size) {
-                    EXPECT_GT(measureText(longer.c_str()), c.width);
-                }
-            }
-        } else {
-            EXPECT_LE(whole, c.width);
+    const std::string name = "Commander Jameson at Barnard's Star.sav";
+    int32_t whole = measureText(name.c_str());
+    for (int32_t width : {whole + 5, whole, whole - 1, whole / 2, 1}) {
+        SCOPED_TRACE(std::to_string(width) + " px");
+        std::string fitted = fitText(name, width, measureText);
+        if (width >= whole) {
+            EXPECT_EQ(fitted, name);
+            continue;
         }
+        ASSERT_GE(fitted.size(), 3u);
+        EXPECT_EQ(fitted.substr(fitted.size() - 3), "...");
+        std::string start = fitted.substr(0, fitted.size() - 3);
+        EXPECT_EQ(name.rfind(start, 0), 0u);
+        if (start.empty()) continue; // not even one letter fits
+        EXPECT_NE(start.back(), ' ');
+        EXPECT_LE(measureText(fitted.c_str()), width);
+        // One letter more (with the blanks before it) would not have fitted.
+        size_t next = name.find_first_not_of(' ', start.size());
+        std::string longer = name.substr(0, next + 1) + "...";
+        EXPECT_GT(measureText(longer.c_str()), width);
     }
 }
 

@@ -5,9 +5,7 @@
 #include "gfx/pixelmath.h"
 #include "text/fonts.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -114,18 +112,18 @@ int32_t measureText(const char* text) {
     return saturateToInt32((sumAdvances(CachedTextFont, text) + 32) >> 6);
 }
 
-void fitText(const char* text, int32_t width, char* out, size_t size) {
-    if (size == 0) return;
-    size_t whole = std::strlen(text), length = std::min(whole, size - 1);
-    std::memcpy(out, text, length);
-    out[length] = 0;
-    if ((length == whole && measureText(out) <= width) || size < 4) return;
-    // Shortened a letter at a time: names are short, and the widths of kerned text need not
+std::string fitText(const std::string& text, int32_t width, int32_t (*measure)(const char*)) {
+    if (measure(text.c_str()) <= width) return text;
+    // Shortened a letter at a time: the texts are short, and the widths of kerned text need not
     // shrink evenly.
-    for (size_t keep = std::min(length, size - 4);; keep--) {
-        std::memcpy(out + keep, "...", 4);
-        if (keep == 0 || measureText(out) <= width) return;
+    std::string kept = text;
+    while (!kept.empty()) {
+        kept.pop_back();
+        while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+        std::string cut = kept + "...";
+        if (measure(cut.c_str()) <= width) return cut;
     }
+    return "...";
 }
 
 int32_t measurePlainText(const char* text) {

@@ -6,8 +6,8 @@
 
 #include "base/settings.h"
 
-#include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Opens the configured fonts (once, at start-up), with the error boxes and bitmap fallbacks.
 void initFonts();
@@ -22,10 +22,10 @@ int32_t drawBitmapTextShadowed(int32_t x, int32_t y, const char* text, int32_t c
 
 int32_t measureText(const char* text);      // TextFont width in pixels
 int32_t measurePlainText(const char* text); // PlainFont width in pixels
-// The text as it fits `width` pixels in TextFont, into out (of `size` bytes): whole when it fits,
-// else its longest start followed by "..." that fits both (only "..." when not even one letter
-// does; cut without the dots when `size` is below 4).
-void fitText(const char* text, int32_t width, char* out, size_t size);
+// The text as it fits `width` pixels measured by `measure` (measureText or measurePlainText):
+// whole when it fits, else its longest start (without trailing blanks) followed by "..." that
+// fits, or only "..." when not even one letter does.
+std::string fitText(const std::string& text, int32_t width, int32_t (*measure)(const char*));
 // TextFont at baseline y; colour 0 = grey anti-aliased.
 void drawText(int32_t x, int32_t y, const char* text, int32_t colour, int32_t edgeColour);
 // BigFont at baseline y; returns the x after the last glyph.
