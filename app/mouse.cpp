@@ -71,8 +71,9 @@ void leftButtonUp(int32_t x, int32_t y) {
         showTradePage(static_cast<SystemId>(code));
         setCursor(CursorArrow);
         platformRequestRepaint();
-    } else if (View.screen == SaveGameList && (code & 0xF000) == 0xA000) {
-        int32_t i = code & 0xFFF;
+    } else if (View.screen == SaveGameList && code >= SaveEntryHotspot) {
+        // Every entry of the list has its own code, however many saves the folder holds.
+        int32_t i = code - SaveEntryHotspot;
         if (i < SaveFiles.count) {
             openSaveGame(SaveFiles.entries[i].fileName);
             orbitViewShowsGenerated = false;

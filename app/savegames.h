@@ -4,6 +4,12 @@
 
 #include "commander/savegame.h"
 
+#include <cstdint>
+
+// The hotspot of the save list's entry i: SaveEntryHotspot + i, above the codes of every other
+// hotspot on that page (the toolbar's lie below 128).
+constexpr int32_t SaveEntryHotspot = 0xA000;
+
 // Moves the map, the trade centre and the range to the loaded commander, focuses the orbit view
 // on the player's ship and names the file in the window title.
 void placeCommander(const CommanderPlacement& placed);

@@ -4,6 +4,7 @@
 // every save game can be reached however many there are.
 #include "app/input.h"
 #include "app/pages.h"
+#include "app/savegames.h"
 #include "base/viewstate.h"
 #include "commander/savegame.h"
 #include "gfx/framebuffer.h"
@@ -50,7 +51,7 @@ void drawSaveGameList() {
             drawText(x, baseline, name.c_str(), 0, 0);
             drawPlainTextBox(x, baseline, 10, w - 21, h - 50, 0, e.dateText, 20);
             addHotspot(x, static_cast<int32_t>(top), tw, static_cast<int32_t>(bottom - top),
-                       0xA000 + i);
+                       SaveEntryHotspot + i);
         }
         if (tw > columnWidth) columnWidth = tw;
         y += 2 * ts + 3;

@@ -64,6 +64,27 @@ class InputTest : public ::testing::Test {
         run("move " + std::to_string(h.left + 2) + " " + std::to_string(h.top + 2));
     }
     static int presents() { return memoryRecord().presents; }
+    // Opens the save list of the folder, which must hold `count` files, `oldest` the oldest.
+    void listSaves(const TempFolder& folder, int32_t count, const char* oldest) {
+        std::snprintf(SaveGameDirectory, sizeof SaveGameDirectory, "%s", folder.path.c_str());
+        run("key 1\nkey l");
+        ASSERT_EQ(View.screen, SaveGameList);
+        ASSERT_EQ(SaveFiles.count, count);
+        ASSERT_STREQ(SaveFiles.entries[count - 1].fileName, oldest);
+    }
+    // Pages down until the oldest entry shows, clicks it and expects its report.
+    void openOldestSave(int32_t pageLimit, const char* commander) {
+        const int32_t oldest = SaveFiles.count - 1;
+        for (int32_t pages = 0; pages < pageLimit && !hotspotWithCode(SaveEntryHotspot + oldest);
+             pages++)
+            run("key pagedown");
+        const Hotspot* entry = hotspotWithCode(SaveEntryHotspot + oldest);
+        ASSERT_NE(entry, nullptr);
+        run("click " + std::to_string(entry->left + 2) + " " + std::to_string(entry->top + 2));
+        EXPECT_EQ(View.screen, CommanderReport);
+        EXPECT_EQ(View.pageScrollY, 0); // the report opens at its top
+        EXPECT_NE(std::string(View.page.text).find(commander), std::string::npos);
+    }
 };
 
 // ---- Clicks -------------------------------------------------------------------------------------
@@ -259,7 +280,7 @@ TEST_F(InputTest, ClickingASaveGameLoadsItAndShowsTheReport) {
     std::snprintf(SaveGameDirectory, sizeof SaveGameDirectory, "%s", folder.path.c_str());
     run("key 1\nkey l");
     ASSERT_EQ(View.screen, SaveGameList);
-    const Hotspot* entry = hotspotWithCode(0xA000);
+    const Hotspot* entry = hotspotWithCode(SaveEntryHotspot);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->left, 24);
     EXPECT_EQ(entry->top, 10);
@@ -285,7 +306,7 @@ TEST_F(InputTest, ASaveGameNamedWiderThanThePageIsListedShortened) {
     run("key 1\nkey l");
     ASSERT_EQ(View.screen, SaveGameList);
     ASSERT_GT(measureText(longName.c_str()), 640);
-    const Hotspot* entry = hotspotWithCode(0xA000);
+    const Hotspot* entry = hotspotWithCode(SaveEntryHotspot);
     ASSERT_NE(entry, nullptr);
     EXPECT_LE(entry->right, 640 - 21);
     run("click " + std::to_string(entry->left + 2) + " " + std::to_string(entry->top + 2));
@@ -308,32 +329,36 @@ TEST_F(InputTest, TheSaveGameListScrollsToItsOldestEntry) {
         putText(plan.commander, 21842, commander);
         ASSERT_TRUE(setFileTime(folder.write(name, buildSaveFile(plan)), 1114772400L + 60L * i));
     }
-    std::snprintf(SaveGameDirectory, sizeof SaveGameDirectory, "%s", folder.path.c_str());
-    run("key 1\nkey l");
-    ASSERT_EQ(View.screen, SaveGameList);
-    ASSERT_EQ(SaveFiles.count, Count);
+    ASSERT_NO_FATAL_FAILURE(listSaves(folder, Count, "game000.sav"));
     const int32_t oldest = Count - 1;
-    ASSERT_STREQ(SaveFiles.entries[oldest].fileName, "game000.sav");
     int32_t hidden = 0; // the first entry below the first page
-    while (hidden < Count && hotspotWithCode(0xA000 + hidden)) hidden++;
+    while (hidden < Count && hotspotWithCode(SaveEntryHotspot + hidden)) hidden++;
     ASSERT_GT(hidden, 10);
     ASSERT_LT(hidden, oldest);
 
     run("key pagedown");
-    EXPECT_EQ(hotspotWithCode(0xA000), nullptr);
-    const Hotspot* next = hotspotWithCode(0xA000 + hidden);
+    EXPECT_EQ(hotspotWithCode(SaveEntryHotspot), nullptr);
+    const Hotspot* next = hotspotWithCode(SaveEntryHotspot + hidden);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->left, 24);
     EXPECT_EQ(next->top, 10);
-    for (int32_t pages = 1; pages < 10 && !hotspotWithCode(0xA000 + oldest); pages++)
-        run("key pagedown");
-    const Hotspot* entry = hotspotWithCode(0xA000 + oldest);
-    ASSERT_NE(entry, nullptr);
-    run("click " + std::to_string(entry->left + 2) + " " + std::to_string(entry->top + 2));
-    EXPECT_EQ(View.screen, CommanderReport);
-    EXPECT_EQ(View.pageScrollY, 0); // the report opens at its top
-    EXPECT_NE(std::string(View.page.text).find("Commander 000"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(openOldestSave(9, "Commander 000"));
     EXPECT_NE(memoryRecord().title.find("[game000.sav]"), std::string::npos);
+    SaveGameDirectory[0] = 0;
+}
+
+// A folder of more saves than 4096: the entries past that number are clicked as the first are.
+// (Their codes once ran into other ranges, and a click on one ran a key command instead.) Only
+// the oldest file is a save game; the others are empty, newer files.
+TEST_F(InputTest, TheSaveGameListOpensEntriesPastTheFirst4096) {
+    TempFolder folder;
+    constexpr int32_t Count = 4100;
+    for (int32_t i = 1; i < Count; i++) folder.write("empty" + std::to_string(i), Bytes());
+    SaveFilePlan plan = newSaveFile();
+    putText(plan.commander, 21842, "Commander Last");
+    ASSERT_TRUE(setFileTime(folder.write("oldest.sav", buildSaveFile(plan)), 1114772400L));
+    ASSERT_NO_FATAL_FAILURE(listSaves(folder, Count, "oldest.sav"));
+    ASSERT_NO_FATAL_FAILURE(openOldestSave(1000, "Commander Last"));
     SaveGameDirectory[0] = 0;
 }
 
