@@ -8,12 +8,16 @@
 #include "base/viewstate.h"
 #include "galaxy/workpool.h"
 #include "gfx/framebuffer.h"
+#include "gfx/pixelmath.h"
 #include "gfx/primitives.h"
 #include "platform/i_platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -49,37 +53,97 @@ MapSector nearMapSector(const MapFrame& f, int32_t i, int32_t j) {
     return m;
 }
 
-// Where every star of the near view lands, worked out before anything is drawn: on all cores
-// when there are many (the drawing itself stays in one thread, in its order).
+// Where every star of the near view lands. With many stars, the other cores work the places out
+// a column of sectors at a time, in the order the columns are drawn, while the drawing thread
+// draws the columns already placed; a column it reaches first it places itself. The drawing
+// stays in one thread, in its order.
 struct NearPlaces {
-    const MapFrame* frame;
     std::vector<uint32_t> first; // per cell of the box, and one past the last
     std::vector<StarPlace> places;
+    // Stalks are stepped with the places when the clip rectangle is the whole frame.
+    StalkFrame stalkFrame;
+    bool withStalks;
 };
 NearPlaces nearPlaces;
 
-constexpr int32_t RowsPerPiece = 4;
+// Piece k of the placing is the k-th column drawn: from the outside in, the right one of each
+// pair first, the centre column last (see forEachOuterSector).
+int32_t columnOfPiece(const MapFrame& f, int32_t piece) {
+    int32_t i = f.nx - piece / 2;
+    return piece % 2 == 0 ? f.nx + i : f.nx - i;
+}
+int32_t pieceOfColumn(const MapFrame& f, int32_t i) {
+    return i == 0 ? 2 * f.nx : i > 0 ? 2 * (f.nx - i) : 2 * (f.nx + i) + 1;
+}
 
-void placeRows(int32_t piece, void* context) {
-    NearPlaces& p = *static_cast<NearPlaces*>(context);
-    const MapFrame& f = *p.frame;
-    int32_t last = std::min(f.box.rows, (piece + 1) * RowsPerPiece);
-    for (int32_t row = piece * RowsPerPiece; row < last; row++)
-        for (int32_t column = 0; column < f.box.columns; column++) {
-            MapStars stars;
-            mapStarsOf(nearSector(column, row), &stars);
-            size_t cell = static_cast<size_t>(row * f.box.columns + column);
-            placeStars(mapSectorOf(f, column - f.nx, row - f.ny), stars,
-                       p.places.data() + p.first[cell]);
-        }
+void placeColumn(const MapFrame& f, NearPlaces& p, int32_t column) {
+    const StalkFrame* stalks = p.withStalks ? &p.stalkFrame : nullptr;
+    for (int32_t row = 0; row < f.box.rows; row++) {
+        MapStars stars;
+        mapStarsOf(nearSector(column, row), &stars);
+        size_t cell = static_cast<size_t>(row * f.box.columns + column);
+        placeStars(mapSectorOf(f, column - f.nx, row - f.ny), stars,
+                   p.places.data() + p.first[cell], stalks);
+    }
+}
+
+// The columns' pieces, claimed in order through `next`; placed[k] is set once piece k's places
+// are written.
+struct PlacingColumns {
+    const MapFrame* frame;
+    std::atomic<int32_t> next{0};
+    int32_t count = 0;
+    std::unique_ptr<std::atomic<bool>[]> placed;
+    int32_t room = 0;
+};
+PlacingColumns placing;
+
+void startPlacing(const MapFrame& f) {
+    placing.frame = &f;
+    placing.count = f.box.columns;
+    if (placing.room < placing.count) {
+        placing.placed.reset(new std::atomic<bool>[static_cast<size_t>(placing.count)]);
+        placing.room = placing.count;
+    }
+    for (int32_t k = 0; k < placing.count; k++)
+        placing.placed[k].store(false, std::memory_order_relaxed);
+    placing.next.store(0, std::memory_order_relaxed);
+}
+
+// Claims and places the next column; false when none is left.
+bool placeNextColumn() {
+    int32_t piece = placing.next.fetch_add(1, std::memory_order_relaxed);
+    if (piece >= placing.count) return false;
+    placeColumn(*placing.frame, nearPlaces, columnOfPiece(*placing.frame, piece));
+    placing.placed[piece].store(true, std::memory_order_release);
+    return true;
+}
+
+// A worker's share: columns in order until none is left.
+void placeColumnsAhead(int32_t, void*) {
+    while (placeNextColumn()) {
+    }
+}
+
+// Before the drawing reaches column i (about the centre): its places are there, or are made now.
+void waitForColumn(const MapFrame& f, int32_t i) {
+    int32_t piece = pieceOfColumn(f, i);
+    while (!placing.placed[piece].load(std::memory_order_acquire)) {
+        // Not yet claimed: pieces go in order, so the next one claimed is at most this one.
+        if (placing.next.load(std::memory_order_relaxed) <= piece)
+            placeNextColumn();
+        else
+            std::this_thread::yield(); // a worker is on it
+    }
 }
 
 // Fewer stars than this are placed by the drawing thread alone: waking the pool costs more.
 constexpr uint32_t ManyStars = 4000;
 
-void placeNearStars(const MapFrame& f, NearPlaces* p) {
+// Makes room for the places of the box; true when there are enough stars to place them on the
+// other cores while drawing.
+bool prepareNearPlaces(const MapFrame& f, NearPlaces* p) {
     size_t cells = static_cast<size_t>(f.box.columns) * f.box.rows;
-    p->frame = &f;
     p->first.resize(cells + 1);
     uint32_t total = 0;
     for (size_t cell = 0; cell < cells; cell++) {
@@ -90,13 +154,13 @@ void placeNearStars(const MapFrame& f, NearPlaces* p) {
     }
     p->first[cells] = total;
     p->places.resize(total);
+    DrawArea clip = clipDrawArea();
+    p->withStalks =
+        clip.left == 0 && clip.top == 0 && clip.right == Frame.width && clip.bottom == Frame.height;
+    p->stalkFrame = StalkFrame{Frame.width, Frame.height};
     depthsFor(f.distance); // made before the pieces read it
-    int32_t pieces = (f.box.rows + RowsPerPiece - 1) / RowsPerPiece;
-    if (total < ManyStars) {
-        for (int32_t piece = 0; piece < pieces; piece++) placeRows(piece, p);
-    } else {
-        parallelFor(pieces, placeRows, p);
-    }
+    startPlacing(f);
+    return total >= ManyStars;
 }
 
 // What a frame keeps for the next depends on its view: the near view its box of cache entries
@@ -117,11 +181,16 @@ void keepFor(KeptView view) {
     platformReleaseFreeMemory();
 }
 
-int32_t drawNearView(const MapFrame& f) {
-    keepFor(NearKept);
-    prepareNearSectors(f.box, f.activeOverlay != nullptr);
-    placeNearStars(f, &nearPlaces);
+struct NearDrawing {
+    const MapFrame* frame;
+    int32_t centred; // the centred star's position in the centre sector's list, or -1
+};
+
+void drawNearSectors(void* context) {
+    NearDrawing& d = *static_cast<NearDrawing*>(context);
+    const MapFrame& f = *d.frame;
     auto placesOf = [&f](int32_t i, int32_t j) {
+        waitForColumn(f, i);
         size_t cell = static_cast<size_t>((j + f.ny) * f.box.columns + i + f.nx);
         return nearPlaces.places.data() + nearPlaces.first[cell];
     };
@@ -130,7 +199,18 @@ int32_t drawNearView(const MapFrame& f) {
         drawNearSector(m, nearSector(i + f.nx, j + f.ny), placesOf(i, j));
     });
     MapSector centre = nearMapSector(f, 0, 0);
-    return drawNearSector(centre, nearSector(f.nx, f.ny), placesOf(0, 0));
+    d.centred = drawNearSector(centre, nearSector(f.nx, f.ny), placesOf(0, 0));
+}
+
+int32_t drawNearView(const MapFrame& f) {
+    keepFor(NearKept);
+    prepareNearSectors(f.box, f.activeOverlay != nullptr);
+    NearDrawing drawing = {&f, -1};
+    if (prepareNearPlaces(f, &nearPlaces))
+        parallelForAlongside(workerCount() - 1, placeColumnsAhead, drawNearSectors, &drawing);
+    else
+        drawNearSectors(&drawing);
+    return drawing.centred;
 }
 
 // Far enough out that no generated star shows, only the special sectors in the box are drawn,

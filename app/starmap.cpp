@@ -65,19 +65,39 @@ void drawRangeCircle(int32_t px, int32_t py, int32_t depth) {
     if (radius <= LargestRangeCircle) drawCircle(px, py, static_cast<int32_t>(radius), 124);
 }
 
-void placeStar(const MapSector& m, const StarRecord& star, StarPlace* out) {
+// The stalk stepped when drawLine would step it whole inside the frame and drawStar draws it:
+// under a near-side star closer than 2400, a far-side one closer than 1200.
+void placeStalk(const MapSector& m, const StarRecord& star, StarPlace* out,
+                const StalkFrame* frame) {
+    int32_t D = star.z + m.distance;
+    if (!frame || !out->footInFront || D >= (star.z > 0 ? 1200 : 2400)) return;
+    auto inFrame = [frame](int32_t x, int32_t y) {
+        return x >= 0 && x < frame->width && y >= 0 && y < frame->height;
+    };
+    if (inFrame(out->px, out->py) && inFrame(out->fx, out->fy))
+        stepLine(out->px, out->py, out->fx, out->fy, &out->stalk);
+}
+
+void placeStar(const MapSector& m, const StarRecord& star, StarPlace* out,
+               const StalkFrame* stalks) {
     int32_t t = star.type & 31;
     out->inFront = 0;
+    out->stalk.pixels = 0;
     if (t >= StarTypes) return;
     int32_t S = StarSize[t];
     int32_t X = m.X + 2 * star.x, Y = m.Y + 2 * star.y;
     const DepthDivisor& depth = m.depths->star[star.z + 128];
-    if (!projectAtDepth(depth, X, Y, &out->px, &out->py)) return;
+    int32_t px, py, fx, fy;
+    if (!projectAtDepth(depth, X, Y, &px, &py)) return;
     out->inFront = 1;
+    out->px = static_cast<int16_t>(px);
+    out->py = static_cast<int16_t>(py);
     out->r3 = static_cast<int16_t>(divideByDepth(depth, 3 * S));
     out->r4 = static_cast<int16_t>(divideByDepth(depth, 4 * S));
-    out->footInFront =
-        static_cast<uint8_t>(projectAtDepth(m.depths->plane, X, Y, &out->fx, &out->fy));
+    out->footInFront = static_cast<uint8_t>(projectAtDepth(m.depths->plane, X, Y, &fx, &fy));
+    out->fx = static_cast<int16_t>(fx);
+    out->fy = static_cast<int16_t>(fy);
+    placeStalk(m, star, out, stalks);
 }
 
 // True when the frame's filter hides the star.
@@ -92,12 +112,19 @@ int32_t discColour(const MapSector& m, const StarRecord& star, int32_t base) {
     return m.overlay ? overlayDiscBase(*m.overlay, m.facts->star[star.index & 63], base) : base;
 }
 
+void drawStalk(const StarPlace& place, int32_t colour) {
+    if (place.stalk.pixels)
+        drawSteppedLine(place.stalk, place.px, place.py, place.fx, place.fy, colour);
+    else
+        drawLine(place.px, place.py, place.fx, place.fy, colour);
+}
+
 void drawStar(const MapSector& m, const StarRecord& star, const StarPlace& place, int32_t position,
               bool farSide) {
     if (!place.inFront || hiddenStar(m, star)) return;
     int32_t base = StarColourBase[star.type & 31];
     int32_t D = star.z + m.distance;
-    int32_t px = place.px, py = place.py, fx = place.fx, fy = place.fy;
+    int32_t px = place.px, py = place.py;
     int32_t r3 = place.r3, r4 = place.r4;
     bool footInFront = place.footInFront;
     bool visible = px + r4 + 2 > 0 && px - r4 - 2 < Frame.width && py + r4 + 2 > 0 &&
@@ -118,12 +145,12 @@ void drawStar(const MapSector& m, const StarRecord& star, const StarPlace& place
         }
         if (rangeSet()) d = distanceFromTradeCentre(m.x * 128 + star.x, m.y * 128 + star.y, star.z);
         drawWholeShadedDisc(px, py, r3 + 2, discColour(m, star, base), 1);
-        if (D < 1200 && footInFront && View.showStalks) drawLine(px, py, fx, fy, base);
+        if (D < 1200 && footInFront && View.showStalks) drawStalk(place, base);
         if (visible && View.showNames && (D < 500 || isCentred))
             drawLabel(m, star, px, py, r3 + 3, d);
         return;
     }
-    if (D < 2400 && View.showStalks && footInFront) drawLine(px, py, fx, fy, base);
+    if (D < 2400 && View.showStalks && footInFront) drawStalk(place, base);
     if (isTradeCentre) {
         tradeCentreScreen = ScreenPoint{px, py};
         drawRangeCircle(px, py, D);
@@ -289,8 +316,9 @@ MapSector mapSectorAt(int32_t i, int32_t j, int32_t ox, int32_t oy, int32_t dist
                      nullptr};
 }
 
-void placeStars(const MapSector& m, const MapStars& stars, StarPlace* out) {
-    for (int32_t s = 0; s < stars.count; s++) placeStar(m, stars.list[s], &out[s]);
+void placeStars(const MapSector& m, const MapStars& stars, StarPlace* out,
+                const StalkFrame* stalks) {
+    for (int32_t s = 0; s < stars.count; s++) placeStar(m, stars.list[s], &out[s], stalks);
 }
 
 int32_t drawNearSector(MapSector& m, const SectorStars& sector, const StarPlace* places) {

@@ -7,6 +7,7 @@
 #include "galaxy/sectorcache.h"
 #include "galaxy/starfacts.h"
 #include "gfx/depthprojection.h"
+#include "gfx/primitives.h"
 
 #include <cstdint>
 
@@ -66,13 +67,21 @@ void mapStarsOf(const SectorStars& s, MapStars* out);
 // The centre sector's stars into the shared list, as the near view leaves them.
 void keepCentreList(const SectorStars& sector);
 
-// Where a star lands on the screen: its projection, its foot's and its radii.
+// Where a star lands on the screen: its projection, its foot's and its radii, and its stalk when
+// it was stepped with the place. Projections lie within 7936 of the origin, so 16 bits hold them.
 struct StarPlace {
-    int32_t px, py, fx, fy;
+    int16_t px, py, fx, fy;
     int16_t r3, r4;
     uint8_t inFront, footInFront;
+    SteppedLine stalk; // stalk.pixels 0: not stepped
 };
-void placeStars(const MapSector& m, const MapStars& stars, StarPlace* out);
+// The frame the stalks are stepped for: its size, the clip rectangle being the whole of it.
+struct StalkFrame {
+    int32_t width, height;
+};
+// With a stalk frame, each stalk that lies in it and will be drawn is stepped with the place.
+void placeStars(const MapSector& m, const MapStars& stars, StarPlace* out,
+                const StalkFrame* stalks = nullptr);
 
 // The near view of one sector: discs, far-side stars, grid, decorations, near-side stars.
 // `places` are where its stars land, or null to work them out here. Returns the centred star's

@@ -66,17 +66,29 @@ int32_t workerCount() {
     return thePool()->workers + 1;
 }
 
-void parallelFor(int32_t count, void (*job)(int32_t i, void* context), void* context) {
-    if (count <= 0) return;
+namespace {
+
+// Hands the batch to the workers, runs `alongside` (if any) and then takes pieces on the calling
+// thread, and returns when every piece is done.
+void runBatch(int32_t count, void (*job)(int32_t i, void* context), void (*alongside)(void*),
+              void* context, bool singleOnCaller) {
+    if (count <= 0) {
+        if (alongside) alongside(context);
+        return;
+    }
     Pool* pool = thePool();
     uint8_t variant = galaxyVariant;
-    if (pool->workers == 0 || count == 1) {
+    auto alone = [&] {
+        if (alongside) alongside(context);
         for (int32_t i = 0; i < count; i++) job(i, context);
+    };
+    if (pool->workers == 0 || (count == 1 && singleOnCaller)) {
+        alone();
         return;
     }
     std::unique_lock<std::mutex> turn(pool->turn, std::try_to_lock);
     if (!turn.owns_lock()) {
-        for (int32_t i = 0; i < count; i++) job(i, context);
+        alone();
         return;
     }
     Batch b;
@@ -90,12 +102,24 @@ void parallelFor(int32_t count, void (*job)(int32_t i, void* context), void* con
         pool->generation++;
     }
     pool->wake.notify_all();
+    if (alongside) alongside(context);
     takePieces(b);
     std::unique_lock<std::mutex> hold(pool->lock);
     // Workers that wake after the last piece was taken find nothing left and leave at once; the
     // batch goes away only when none of them is still inside it.
     pool->batch = nullptr;
     pool->finished.wait(hold, [&] { return b.busy == 0; });
+}
+
+} // namespace
+
+void parallelFor(int32_t count, void (*job)(int32_t i, void* context), void* context) {
+    runBatch(count, job, nullptr, context, true);
+}
+
+void parallelForAlongside(int32_t count, void (*job)(int32_t i, void* context),
+                          void (*alongside)(void* context), void* context) {
+    runBatch(count, job, alongside, context, false);
 }
 
 namespace {

@@ -13,6 +13,14 @@
 // all of its pieces itself rather than wait: a long search's batch never holds up the window.
 void parallelFor(int32_t count, void (*job)(int32_t i, void* context), void* context);
 
+// As parallelFor, but the calling thread first runs alongside(context) while the workers take
+// the pieces, and takes what is left only after it: the pieces can work ahead of what the caller
+// does. Returns when all is done. Without free workers the pieces run only after alongside, so
+// alongside may wait only for work that a worker has already begun; whatever nobody has begun it
+// must do itself.
+void parallelForAlongside(int32_t count, void (*job)(int32_t i, void* context),
+                          void (*alongside)(void* context), void* context);
+
 // Threads that take part in parallelFor, the caller included.
 int32_t workerCount();
 

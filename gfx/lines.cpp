@@ -180,6 +180,12 @@ void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t colour) {
         int64_t dx = x1 > x0 ? int64_t{x1} - x0 : int64_t{x0} - x1;
         int64_t dy = y1 > y0 ? int64_t{y1} - y0 : int64_t{y0} - y1;
         uint8_t c = static_cast<uint8_t>(colour);
+        if (dy == 0) {
+            // A row, as the grid's edges are: in one go.
+            std::memset(Frame.pixels + int64_t{y0} * Frame.pitch + std::min(x0, x1), c,
+                        static_cast<size_t>(dx + 1));
+            return;
+        }
         if (dx >= dy) {
             if (x0 > x1) std::swap(x0, x1), std::swap(y0, y1);
             traceInside(false, x0, y0, dx, dy, y0 < y1 ? 1 : -1, 0xFFFF, c);
@@ -190,6 +196,47 @@ void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t colour) {
         return;
     }
     drawPatternLine(x0, y0, x1, y1, 0xFFFF, colour);
+}
+
+bool stepLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, SteppedLine* out) {
+    // As drawLine steps a line inside the clip rectangle: from the end with the smaller major
+    // coordinate, the error term deciding each minor move.
+    int64_t dx = x1 > x0 ? int64_t{x1} - x0 : int64_t{x0} - x1;
+    int64_t dy = y1 > y0 ? int64_t{y1} - y0 : int64_t{y0} - y1;
+    bool steep = dx < dy;
+    int64_t span = steep ? dy : dx, rise = steep ? dx : dy;
+    if (span >= 64) return false;
+    bool swapped = steep ? y0 > y1 : x0 > x1;
+    if (swapped) std::swap(x0, x1), std::swap(y0, y1);
+    bool negative = steep ? x1 < x0 : y1 < y0;
+    uint64_t moves = 0;
+    int64_t e = 2 * rise - span, up = 2 * rise, down = 2 * (rise - span);
+    for (int64_t i = 0; i < span; i++) {
+        bool move = e >= 0;
+        moves |= uint64_t{move} << i;
+        e += move ? down : up;
+    }
+    *out =
+        SteppedLine{moves, static_cast<uint8_t>(span + 1),
+                    static_cast<uint8_t>((steep ? 1 : 0) | (negative ? 2 : 0) | (swapped ? 4 : 0))};
+    return true;
+}
+
+void drawSteppedLine(const SteppedLine& line, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                     int32_t colour) {
+    int64_t pitch = Frame.pitch;
+    bool steep = line.direction & 1;
+    int64_t along = steep ? pitch : 1, across = steep ? 1 : pitch;
+    if (line.direction & 2) across = -across;
+    if (line.direction & 4) x0 = x1, y0 = y1;
+    uint8_t* at = Frame.pixels + int64_t{y0} * pitch + x0;
+    uint8_t c = static_cast<uint8_t>(colour);
+    uint64_t moves = line.moves;
+    for (int32_t i = 0; i < line.pixels; i++) {
+        *at = c;
+        at += along + (across & -static_cast<int64_t>(moves & 1));
+        moves >>= 1;
+    }
 }
 
 // Forward differencing of p0 + c1 t + c2 t^2 + c3 t^3 in steps of h = 1/32.

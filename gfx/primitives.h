@@ -32,6 +32,20 @@ void drawWholeShadedDisc(int32_t cx, int32_t cy, int32_t radius, int32_t base, i
 int32_t lineMayBeVisible(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // Bresenham, both ends drawn, each pixel tested against the clip rectangle.
 void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t colour);
+// A line of at most 64 pixels inside the clip rectangle, stepped ahead of its drawing: its
+// direction (bit 0: steep, bit 1: the minor axis runs backwards, bit 2: the steps start at the
+// second end given) and a bit for each pixel telling whether the next one moves across.
+// Stepping touches no frame, so another thread can step the lines while one draws;
+// drawSteppedLine, given the same two ends, writes drawLine's pixels.
+struct SteppedLine {
+    uint64_t moves;
+    uint8_t pixels;
+    uint8_t direction;
+};
+// False (nothing stepped) for longer lines.
+bool stepLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, SteppedLine* out);
+void drawSteppedLine(const SteppedLine& line, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                     int32_t colour);
 // As drawLine with a 16-bit on/off pattern.
 void drawPatternLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t pattern,
                      int32_t colour);

@@ -226,6 +226,57 @@ TEST(WorkPool, ACallWhileTheWorkersAreBusyRunsOnItsOwnThread) {
     for (size_t i = 0; i < hits.size(); i++) ASSERT_EQ(hits[i].load(), 1) << i;
 }
 
+// The caller's own work beside a batch: it runs on the calling thread while the free workers take
+// the pieces (with busy workers, the pieces run after it), and every piece runs once.
+struct Alongside {
+    std::vector<std::atomic<int32_t>> hits = std::vector<std::atomic<int32_t>>(200);
+    std::thread::id caller;
+    std::chrono::milliseconds patience; // how long the caller's work looks for finished pieces
+    bool onCaller = false, sawPieces = false;
+};
+
+void countAlongsidePiece(int32_t i, void* context) {
+    static_cast<Alongside*>(context)->hits[static_cast<size_t>(i)]++;
+}
+
+void watchPieces(void* context) {
+    auto& a = *static_cast<Alongside*>(context);
+    a.onCaller = std::this_thread::get_id() == a.caller;
+    auto until = std::chrono::steady_clock::now() + a.patience;
+    while (!a.sawPieces && std::chrono::steady_clock::now() < until) {
+        for (auto& hit : a.hits) a.sawPieces = a.sawPieces || hit.load() > 0;
+        std::this_thread::yield();
+    }
+}
+
+TEST(WorkPool, TheCallerWorksAlongsideTheBatch) {
+    for (bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "workers busy" : "workers free");
+        Held held;
+        std::thread search;
+        if (busy) {
+            search = std::thread([&held] { parallelFor(workerCount() + 1, holdPiece, &held); });
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (held.inside == 0 && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+        }
+        Alongside a;
+        a.caller = std::this_thread::get_id();
+        // Busy workers cannot take a piece before the caller's work ends: a short look shows it.
+        a.patience = std::chrono::milliseconds(busy ? 50 : 5000);
+        parallelForAlongside(static_cast<int32_t>(a.hits.size()), countAlongsidePiece, watchPieces,
+                             &a);
+        held.release = true;
+        if (search.joinable()) search.join();
+        EXPECT_TRUE(a.onCaller);
+        // Free workers do pieces while the caller is busy; busy ones leave them all for after.
+        if (workerCount() > 1) {
+            EXPECT_EQ(a.sawPieces, !busy);
+        }
+        for (size_t i = 0; i < a.hits.size(); i++) ASSERT_EQ(a.hits[i].load(), 1) << i;
+    }
+}
+
 void recordVariant(int32_t i, void* context) {
     static_cast<std::atomic<int32_t>*>(context)[i] = galaxyVariant;
 }

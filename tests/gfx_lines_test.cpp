@@ -191,6 +191,34 @@ TEST(Lines, LinesInsideTheClipRectangleMatchTheSteppedOnes) {
     }
 }
 
+// A line stepped ahead (as the star map's stalks are, on another thread) draws the pixels of the
+// same line drawn at once, from either end, in every direction; lines of more than 64 pixels are
+// not stepped.
+TEST(Lines, SteppedAheadTheyDrawTheSamePixels) {
+    const int32_t cx = 70, cy = 70;
+    // The far ends on squares about the centre: every direction at each of these lengths.
+    std::vector<std::pair<int32_t, int32_t>> ends;
+    for (int32_t r : {0, 1, 2, 3, 5, 8, 13, 21, 34, 55, 62, 63, 64, 70})
+        for (int32_t x = cx - r; x <= cx + r; x++)
+            for (int32_t y = cy - r; y <= cy + r; y++)
+                if (std::max(std::abs(x - cx), std::abs(y - cy)) == r) ends.emplace_back(x, y);
+    for (auto [x, y] : ends)
+        for (bool fromCentre : {true, false}) {
+            int32_t x0 = fromCentre ? cx : x, y0 = fromCentre ? cy : y;
+            int32_t x1 = fromCentre ? x : cx, y1 = fromCentre ? y : cy;
+            SteppedLine line;
+            bool stepped = stepLine(x0, y0, x1, y1, &line);
+            ASSERT_EQ(stepped, std::max(std::abs(x - cx), std::abs(y - cy)) < 64) << x << ", " << y;
+            if (!stepped) continue;
+            ASSERT_TRUE(useFrame(141, 141));
+            drawLine(x0, y0, x1, y1, 1);
+            std::vector<uint8_t> expected = framePixels();
+            ASSERT_TRUE(useFrame(141, 141));
+            drawSteppedLine(line, x0, y0, x1, y1, 1);
+            ASSERT_EQ(framePixels(), expected) << x0 << ", " << y0 << " to " << x1 << ", " << y1;
+        }
+}
+
 TEST(Lines, ExtremeEndsAreSafeAndExact) {
     ASSERT_TRUE(useFrame(9, 7));
     drawLine(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 1); // the diagonal x = y
