@@ -70,10 +70,11 @@ void keepCentreList(const SectorStars& sector);
 // Where a star lands on the screen: its projection, its foot's and its radii, and its stalk when
 // it was stepped with the place. Projections lie within 7936 of the origin, so 16 bits hold them.
 struct StarPlace {
+    SteppedLine stalk; // stalk.pixels 0: not stepped
     int16_t px, py, fx, fy;
     int16_t r3, r4;
     uint8_t inFront, footInFront;
-    SteppedLine stalk; // stalk.pixels 0: not stepped
+    StarRecord star; // the star itself, so that the drawing reads only the places
 };
 // The frame the stalks are stepped for: its size, the clip rectangle being the whole of it.
 struct StalkFrame {

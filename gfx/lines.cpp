@@ -217,7 +217,8 @@ bool stepLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, SteppedLine* out) 
         e += move ? down : up;
     }
     *out =
-        SteppedLine{moves, static_cast<uint8_t>(span + 1),
+        SteppedLine{{static_cast<uint32_t>(moves), static_cast<uint32_t>(moves >> 32)},
+                    static_cast<uint8_t>(span + 1),
                     static_cast<uint8_t>((steep ? 1 : 0) | (negative ? 2 : 0) | (swapped ? 4 : 0))};
     return true;
 }
@@ -231,7 +232,7 @@ void drawSteppedLine(const SteppedLine& line, int32_t x0, int32_t y0, int32_t x1
     if (line.direction & 4) x0 = x1, y0 = y1;
     uint8_t* at = Frame.pixels + int64_t{y0} * pitch + x0;
     uint8_t c = static_cast<uint8_t>(colour);
-    uint64_t moves = line.moves;
+    uint64_t moves = line.moves[0] | uint64_t{line.moves[1]} << 32;
     for (int32_t i = 0; i < line.pixels; i++) {
         *at = c;
         at += along + (across & -static_cast<int64_t>(moves & 1));

@@ -38,7 +38,7 @@ void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t colour);
 // Stepping touches no frame, so another thread can step the lines while one draws;
 // drawSteppedLine, given the same two ends, writes drawLine's pixels.
 struct SteppedLine {
-    uint64_t moves;
+    uint32_t moves[2]; // pixels 0..31, 32..63
     uint8_t pixels;
     uint8_t direction;
 };
