@@ -120,8 +120,8 @@ void drawStalk(const StarPlace& place, int32_t colour) {
         drawLine(place.px, place.py, place.fx, place.fy, colour);
 }
 
-void drawStar(const MapSector& m, const StarRecord& star, const StarPlace& place, int32_t position,
-              bool farSide) {
+void drawStar(const MapSector& m, const StarPlace& place, int32_t position, bool farSide) {
+    const StarRecord& star = place.star;
     if (!place.inFront || hiddenStar(m, star)) return;
     int32_t base = StarColourBase[star.type & 31];
     int32_t D = star.z + m.distance;
@@ -341,14 +341,14 @@ int32_t drawNearSector(MapSector& m, const SectorStars& sector, const StarPlace*
     int32_t mark = k >= 0 ? SpecialSectorMarks[k] : 0;
     if (mark == 173 && k != 47) drawClusters(m); // entry 47 has the mark but no discs
     int32_t s = 0;
-    for (; s < n && places[s].star.z > 0; s++) drawStar(m, places[s].star, places[s], s, true);
+    for (; s < n && places[s].star.z > 0; s++) drawStar(m, places[s], s, true);
     if (View.showGrid && m.distance < 3000) drawGrid(m);
     if (m.centre && m.centredIndex < 0) {
         int32_t px, py;
         if (projectPoint(0, 0, m.distance, &px, &py)) drawCircle(px, py, 6656 / m.distance, 124);
     }
     if (k >= 0 && View.showTradeRoutes) drawDecorations(m, mark);
-    for (; s < n; s++) drawStar(m, places[s].star, places[s], s, false);
+    for (; s < n; s++) drawStar(m, places[s], s, false);
     return m.centredIndex;
 }
 
